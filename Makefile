@@ -1,0 +1,46 @@
+# Horalux: build, test and run the screen saver.
+#   make run     installs what is missing, builds, runs the saver under Wine
+#   make test    installs what is missing, builds everything, runs every test
+#   make build   builds build/win32/horalux.scr and the native tree
+.PHONY: all deps build native win32 map test run bench clean
+
+JOBS ?= $(shell nproc)
+ARGS ?= /s
+NATIVE := build/native
+WIN32 := build/win32
+MAP := build/map/horalux-map.bmp
+DEPS_STAMP := build/.deps-ok
+
+all: build
+
+deps:
+	@bash tools/deps.sh
+
+$(NATIVE)/CMakeCache.txt:
+	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(WIN32)/CMakeCache.txt:
+	cmake -S . -B $(WIN32) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	  -DHORALUX_MAP_BMP=$(abspath $(MAP))
+
+native: $(NATIVE)/CMakeCache.txt
+	cmake --build $(NATIVE) -j $(JOBS)
+
+# The map picture is drawn by a native tool and embedded in the Windows build.
+win32: native $(WIN32)/CMakeCache.txt
+	cmake --build $(WIN32) -j $(JOBS)
+
+build: deps win32
+
+test: build
+	bash tools/test.sh
+
+run: build
+	bash tools/run.sh $(ARGS)
+
+bench: build
+	bash tools/bench.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,47 @@
+// The program's entry: reads the host's request and runs the mode it asks
+// for. Every mode ends with exit code 0.
+#include <windows.h>
+
+#include <exception>
+
+#include "Horaluxscrunit1.h"
+#include "HoraluxUnit.h"
+#include "application.h"
+#include "savInit.h"
+#include "tpsavConf.h"
+#include "tpsavThr.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before the application object: nothing may look at windows yet.
+  ParseCommandLine();
+
+  ui::Application& app = ui::Application::Instance();
+  try {
+    switch (SaverMode) {
+      case smRun:
+        app.Initialize();
+        app.SetTitle("Horalux");
+        app.CreateForm(MainForm);
+        app.CreateForm(frmFullScreen);
+        app.Run();
+        if (SavedForegroundWindow) SetForegroundWindow(SavedForegroundWindow);
+        break;
+      case smNoArgs:
+      case smConfig:
+        app.Initialize();
+        app.CreateForm(frmConfig);
+        app.Run();
+        break;
+      case smPreview:
+        if (ParentWindow != 0) RunPreview();
+        break;
+      case smPassword:
+        if (ParentWindow != 0) ChangeSaverPassword();
+        break;
+    }
+  } catch (const std::exception& e) {
+    app.HandleException(e);
+  }
+  app.DestroyForms();
+  return 0;
+}

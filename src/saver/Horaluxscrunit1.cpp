@@ -1,0 +1,3 @@
+#include "Horaluxscrunit1.h"
+
+TfrmFullScreen* frmFullScreen = nullptr;

@@ -1,0 +1,4 @@
+#include "tpsavThr.h"
+
+void RunPreview() {}
+void ChangeSaverPassword() {}

@@ -1,0 +1,57 @@
+// The application object: owns the forms, runs the message loop, and shows
+// errors that reach it in a message box titled with the application's title.
+// It creates no window of its own.
+#pragma once
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Form;
+
+class Application {
+ public:
+  static Application& Instance();
+
+  void Initialize();
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& t) { title_ = t; }
+
+  // Creates a form; the first one becomes the main form. ref is set before
+  // the form's creation handler runs, so handlers may use it.
+  template <typename F>
+  F* CreateForm(F*& ref) {
+    auto form = std::make_unique<F>();
+    F* p = form.get();
+    ref = p;
+    Adopt(std::move(form));
+    return p;
+  }
+  Form* MainForm() const { return mainForm_; }
+
+  // Shows the main form, then dispatches messages until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Handles the messages waiting, without blocking.
+  void ProcessMessages();
+
+  void HandleException(const std::exception& e);
+
+  // Frees the forms, the last created first.
+  void DestroyForms();
+
+ private:
+  void Adopt(std::unique_ptr<Form> form);
+  std::vector<std::unique_ptr<Form>> forms_;
+  Form* mainForm_ = nullptr;
+  std::string title_;
+  bool terminated_ = false;
+  DWORD threadId_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,256 @@
+#include "control.h"
+
+#include <algorithm>
+
+#include "application.h"
+#include "canvas.h"
+#include "exception.h"
+
+namespace ui {
+
+Control::~Control() {
+  if (parent_) parent_->RemoveChild(this);
+}
+
+void Control::SetParent(WinControl* parent) {
+  if (parent_ == parent) return;
+  if (parent_) parent_->RemoveChild(this);
+  parent_ = parent;
+  if (parent_) parent_->AddChild(this);
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  RECT old = BoundsRect();
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  BoundsChanged(old);
+}
+
+void Control::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  VisibilityChanged();
+}
+
+// --- GraphicControl -------------------------------------------------------
+
+void GraphicControl::Invalidate() {
+  if (parent_ && visible_) parent_->InvalidateArea(BoundsRect());
+}
+
+void GraphicControl::BoundsChanged(const RECT& oldBounds) {
+  if (!parent_ || !visible_) return;
+  parent_->InvalidateArea(oldBounds);
+  parent_->InvalidateArea(BoundsRect());
+}
+
+void GraphicControl::VisibilityChanged() {
+  if (parent_) parent_->InvalidateArea(BoundsRect());
+}
+
+// --- WinControl -----------------------------------------------------------
+
+WinControl::~WinControl() {
+  for (Control* c : children_) c->parent_ = nullptr;
+  children_.clear();
+  DestroyHandle();
+}
+
+void WinControl::AddChild(Control* c) {
+  children_.push_back(c);
+  if (HandleAllocated()) {
+    if (auto* w = dynamic_cast<WinControl*>(c)) w->HandleNeeded();
+    c->Invalidate();
+  }
+}
+
+void WinControl::RemoveChild(Control* c) {
+  auto it = std::find(children_.begin(), children_.end(), c);
+  if (it == children_.end()) return;
+  children_.erase(it);
+  if (HandleAllocated()) InvalidateArea(c->BoundsRect());
+}
+
+GraphicControl* WinControl::GraphicChildAt(int x, int y) const {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    auto* g = dynamic_cast<GraphicControl*>(*it);
+    if (!g || !g->Visible()) continue;
+    RECT r = g->BoundsRect();
+    POINT p{x, y};
+    if (PtInRect(&r, p)) return g;
+  }
+  return nullptr;
+}
+
+void WinControl::FillCreateParams(CreateParams& p) {
+  p.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0);
+  p.x = left_;
+  p.y = top_;
+  p.width = width_;
+  p.height = height_;
+  p.parent = parent_ ? parent_->Handle() : nullptr;
+}
+
+void WinControl::HandleNeeded() {
+  if (HandleAllocated()) return;
+  if (parent_) parent_->HandleNeeded();
+  if (HandleAllocated()) return;  // the parent created us with its children
+  CreateParams p;
+  FillCreateParams(p);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA existing{};
+  existing.cbSize = sizeof(existing);
+  if (!GetClassInfoExA(instance, p.className.c_str(), &existing)) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = p.classStyle;
+    wc.lpfnWndProc = StaticWndProc;
+    wc.hInstance = instance;
+    wc.hCursor = p.cursor ? LoadCursorA(nullptr, p.cursor) : nullptr;
+    wc.lpszClassName = p.className.c_str();
+    RegisterClassExA(&wc);
+  }
+  HWND hwnd = CreateWindowExA(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y,
+                              p.width, p.height, p.parent, p.id, instance, this);
+  if (!hwnd) throw Exception("Error creating window");
+  if (!hwnd_) hwnd_.reset(hwnd);  // our own classes stored it in WM_NCCREATE
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) != StaticWndProc) {
+    // A system control class: route its messages through us first.
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    nativeProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWndProc)));
+  }
+  for (Control* c : children_)
+    if (auto* w = dynamic_cast<WinControl*>(c)) w->HandleNeeded();
+  RealignChildren();
+}
+
+void WinControl::DestroyHandle() {
+  if (!hwnd_) return;
+  HWND h = hwnd_.release();
+  SetWindowLongPtrA(h, GWLP_USERDATA, 0);
+  if (nativeProc_) SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(nativeProc_));
+  DestroyWindow(h);
+}
+
+void WinControl::SetBounds(int left, int top, int width, int height) {
+  Control::SetBounds(left, top, width, height);
+  if (HandleAllocated())
+    SetWindowPos(Handle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WinControl::VisibilityChanged() {
+  if (HandleAllocated()) ShowWindow(Handle(), visible_ ? SW_SHOWNA : SW_HIDE);
+}
+
+void WinControl::Invalidate() {
+  if (HandleAllocated()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void WinControl::InvalidateArea(const RECT& r) {
+  if (HandleAllocated()) InvalidateRect(Handle(), &r, FALSE);
+}
+
+int WinControl::ClientWidth() const {
+  if (!hwnd_) return width_;
+  RECT r;
+  GetClientRect(hwnd_.get(), &r);
+  return r.right;
+}
+
+int WinControl::ClientHeight() const {
+  if (!hwnd_) return height_;
+  RECT r;
+  GetClientRect(hwnd_.get(), &r);
+  return r.bottom;
+}
+
+void WinControl::RealignChildren() {
+  if (!HandleAllocated()) return;
+  RECT client;
+  GetClientRect(Handle(), &client);
+  for (Control* c : children_)
+    if (c->align == Align::Client) c->SetBounds(0, 0, client.right, client.bottom);
+}
+
+void WinControl::PaintClient(HDC dc, const RECT& area) {
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (w <= 0 || h <= 0) return;
+  UniqueMemoryDC mem(CreateCompatibleDC(dc));
+  UniqueBitmap buffer(CreateCompatibleBitmap(dc, w, h));
+  SelectGuard keep(mem.get(), buffer.get());
+  SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
+  UniqueBrush background(CreateSolidBrush(ToColorRef(color)));
+  ::FillRect(mem.get(), &area, background.get());
+  for (Control* c : children_) {
+    auto* g = dynamic_cast<GraphicControl*>(c);
+    if (!g || !g->Visible()) continue;
+    RECT bounds = g->BoundsRect(), clip;
+    if (!IntersectRect(&clip, &bounds, &area)) continue;
+    SetViewportOrgEx(mem.get(), g->Left() - area.left, g->Top() - area.top, nullptr);
+    OffsetRect(&clip, -g->Left(), -g->Top());
+    g->Paint(mem.get(), clip);
+  }
+  SetViewportOrgEx(mem.get(), 0, 0, nullptr);
+  BitBlt(dc, area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
+}
+
+LRESULT WinControl::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (nativeProc_) return CallWindowProcA(nativeProc_, Handle(), msg, wp, lp);
+  return DefWindowProcA(Handle(), msg, wp, lp);
+}
+
+LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      if (nativeProc_) break;
+      return 1;  // the paint covers everything
+    case WM_PAINT: {
+      if (nativeProc_) break;
+      PaintGuard paint(Handle());
+      PaintClient(paint.dc(), paint.area());
+      return 0;
+    }
+    case WM_SIZE:
+      RealignChildren();
+      break;
+    case WM_MOUSEMOVE: {
+      const int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+      if (GraphicControl* g = GraphicChildAt(x, y)) {
+        if (g->OnMouseMove) g->OnMouseMove(*g, x - g->Left(), y - g->Top());
+      } else if (OnMouseMove) {
+        OnMouseMove(*this, x, y);
+      }
+      break;
+    }
+  }
+  return DefaultProc(msg, wp, lp);
+}
+
+LRESULT CALLBACK WinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+    auto* self = static_cast<WinControl*>(cs->lpCreateParams);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    if (self) self->hwnd_.reset(hwnd);
+  }
+  auto* self = reinterpret_cast<WinControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self || self->Handle() != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+  // Exceptions must not cross the system's frames: report them here, as the
+  // application's default error handling does.
+  try {
+    LRESULT r = self->WndProc(msg, wp, lp);
+    if (msg == WM_NCDESTROY) self->hwnd_.release();  // the window is gone
+    return r;
+  } catch (const std::exception& e) {
+    Application::Instance().HandleException(e);
+  } catch (...) {
+    Application::Instance().HandleException(Exception("Unknown error"));
+  }
+  return 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,142 @@
+// Controls: the base with a place on its parent, graphic controls that the
+// parent paints (labels, pictures) and windowed controls (forms, panels,
+// native buttons). Positions are relative to the parent's client area.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "handle.h"
+
+namespace ui {
+
+class WinControl;
+
+enum class Align { None, Client };
+
+class Control {
+ public:
+  Control() = default;
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  std::string Name;
+
+  WinControl* Parent() const { return parent_; }
+  void SetParent(WinControl* parent);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  RECT BoundsRect() const { return RECT{left_, top_, left_ + width_, top_ + height_}; }
+
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool v);
+
+  Align align = Align::None;
+
+  // Mouse position in the control's own coordinates.
+  std::function<void(Control& sender, int x, int y)> OnMouseMove;
+
+  virtual void Invalidate() = 0;
+
+  // While a stored form's values are being applied, controls that would
+  // otherwise do work on a property change (decode, relayout) only store.
+  bool Loading() const { return loading_; }
+  void BeginLoading() { loading_ = true; }
+  virtual void EndLoading() { loading_ = false; }
+
+ protected:
+  virtual void BoundsChanged(const RECT& oldBounds) { (void)oldBounds; }
+  virtual void VisibilityChanged() {}
+  friend class WinControl;
+
+  WinControl* parent_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  bool loading_ = false;
+};
+
+// A control without a window of its own: its parent paints it and passes it
+// mouse moves.
+class GraphicControl : public Control {
+ public:
+  // dc's origin is the control's top-left corner; clip is in the same
+  // coordinates.
+  virtual void Paint(HDC dc, const RECT& clip) = 0;
+  void Invalidate() override;
+
+ protected:
+  void BoundsChanged(const RECT& oldBounds) override;
+  void VisibilityChanged() override;
+};
+
+struct CreateParams {
+  std::string className;
+  std::string caption;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  HWND parent = nullptr;  // parent for child windows, owner for top-level ones
+  UINT classStyle = CS_DBLCLKS;
+  LPCSTR cursor = IDC_ARROW;
+  HMENU id = nullptr;
+};
+
+class WinControl : public Control {
+ public:
+  ~WinControl() override;
+
+  HWND Handle() const { return hwnd_.get(); }
+  bool HandleAllocated() const { return static_cast<bool>(hwnd_); }
+  // Creates the window (and its children's) if it does not exist yet.
+  void HandleNeeded();
+  void DestroyHandle();
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void Invalidate() override;
+  void InvalidateArea(const RECT& r);
+
+  // Background colour as 0xRRGGBB; painted behind graphic children.
+  uint32_t color = 0xF0F0F0;
+
+  const std::vector<Control*>& Children() const { return children_; }
+  void AddChild(Control* c);
+  void RemoveChild(Control* c);
+  // The topmost visible graphic child under a point of this client area.
+  GraphicControl* GraphicChildAt(int x, int y) const;
+
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+ protected:
+  virtual void FillCreateParams(CreateParams& params);
+  virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
+  // Paints the background and the graphic children into one off-screen
+  // buffer first, so that nothing flickers.
+  void PaintClient(HDC dc, const RECT& area);
+  void RealignChildren();
+  void VisibilityChanged() override;
+  // Windows of native controls keep their own procedure; subclassing keeps
+  // it as the default.
+  WNDPROC nativeProc_ = nullptr;
+
+ private:
+  static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  friend class Form;
+
+  UniqueWindow hwnd_;
+  std::vector<Control*> children_;
+};
+
+}  // namespace ui

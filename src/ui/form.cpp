@@ -1,0 +1,127 @@
+#include "form.h"
+
+#include "application.h"
+
+namespace ui {
+
+Form::Form() {
+  visible_ = false;
+  width_ = 320;
+  height_ = 240;
+}
+
+Form::~Form() { DestroyHandle(); }
+
+void Form::SetClientSize(int w, int h) {
+  designClientWidth_ = w;
+  designClientHeight_ = h;
+  if (HandleAllocated()) {
+    RECT r{0, 0, w, h};
+    AdjustWindowRectEx(&r, GetWindowLongA(Handle(), GWL_STYLE), FALSE,
+                       GetWindowLongA(Handle(), GWL_EXSTYLE));
+    SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Form::FillCreateParams(CreateParams& p) {
+  p.className = ClassName();
+  p.caption = caption;
+  p.style = WS_CLIPCHILDREN;
+  switch (borderStyle) {
+    case BorderStyle::None:
+      p.style |= WS_POPUP;
+      break;
+    case BorderStyle::Dialog:
+      p.style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+      p.exStyle |= WS_EX_DLGMODALFRAME;
+      break;
+    case BorderStyle::Single:
+      p.style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+      if (!closeBoxOnly) p.style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+      break;
+  }
+  if (stayOnTop) p.exStyle |= WS_EX_TOPMOST;
+  RECT r{0, 0, designClientWidth_ ? designClientWidth_ : width_,
+         designClientHeight_ ? designClientHeight_ : height_};
+  AdjustWindowRectEx(&r, p.style, FALSE, p.exStyle);
+  p.width = r.right - r.left;
+  p.height = r.bottom - r.top;
+  p.x = left_;
+  p.y = top_;
+  if (position == Position::ScreenCenter) {
+    p.x = (GetSystemMetrics(SM_CXSCREEN) - p.width) / 2;
+    p.y = (GetSystemMetrics(SM_CYSCREEN) - p.height) / 2;
+  }
+  p.parent = nullptr;  // no hidden application window to own it
+  p.cursor = cursor;
+}
+
+void Form::FinishCreation() {
+  DoCreate();
+  if (initiallyVisible) Show();
+}
+
+void Form::Show() {
+  HandleNeeded();
+  visible_ = true;
+  if (!IsWindowVisible(Handle()))
+    ShowWindow(Handle(), windowState_ == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void Form::Hide() {
+  visible_ = false;
+  if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+}
+
+void Form::SetWindowState(WindowState s) {
+  if (s == windowState_ && (!HandleAllocated() || (s == WindowState::Maximized) == !!IsZoomed(Handle())))
+    return;
+  windowState_ = s;
+  if (HandleAllocated() && IsWindowVisible(Handle()))
+    ShowWindow(Handle(), s == WindowState::Maximized ? SW_MAXIMIZE : SW_RESTORE);
+}
+
+void Form::Close() {
+  if (closing_) return;
+  closing_ = true;
+  Application& app = Application::Instance();
+  const bool isMain = app.MainForm() == this;
+  CloseAction action = isMain ? CloseAction::Free : CloseAction::Hide;
+  if (OnClose) OnClose(action);
+  closing_ = false;
+  if (action == CloseAction::None) return;
+  if (isMain) {
+    app.Terminate();
+  } else {
+    Hide();
+  }
+}
+
+LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ACTIVATE: {
+      LRESULT r = DefaultProc(msg, wp, lp);
+      active_ = LOWORD(wp) != WA_INACTIVE;
+      if (active_ && !HIWORD(wp) && OnActivate) OnActivate();
+      return r;
+    }
+    case WM_CHAR:
+      if (OnKeyPress) {
+        char key = static_cast<char>(wp);
+        OnKeyPress(key);
+      }
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_SIZE:
+      if (wp == SIZE_MAXIMIZED) windowState_ = WindowState::Maximized;
+      if (wp == SIZE_RESTORED) windowState_ = WindowState::Normal;
+      break;
+  }
+  return WinControl::WndProc(msg, wp, lp);
+}
+
+}  // namespace ui

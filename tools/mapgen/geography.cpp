@@ -1,0 +1,211 @@
+#include "geography.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "noise.h"
+#include "parallel.h"
+
+World LoadWorld(const std::string& atlas_dir, int palette_size) {
+  World w;
+  w.topology = LoadTopology(atlas_dir + "/countries-50m.json");
+  auto take = [&](const char* name) {
+    auto it = w.topology.objects.find(name);
+    if (it == w.topology.objects.end()) throw std::runtime_error(std::string("world-atlas has no object ") + name);
+    return it->second;
+  };
+  w.countries = take("countries");
+  w.land = take("land");
+  w.tint = TintCountries(w.countries, palette_size);
+  std::map<int, std::set<size_t>> users;
+  for (size_t c = 0; c < w.countries.size(); ++c)
+    for (int a : w.countries[c].arcs) users[a].insert(c);
+  for (const auto& [arc, who] : users)
+    if (who.size() >= 2) w.border_arcs.push_back(arc);
+  return w;
+}
+
+std::vector<int> TintCountries(const std::vector<Shape>& countries, int palette_size) {
+  std::map<int, std::vector<size_t>> users;
+  for (size_t c = 0; c < countries.size(); ++c)
+    for (int a : countries[c].arcs) users[a].push_back(c);
+  std::vector<std::set<size_t>> next(countries.size());
+  for (const auto& [arc, who] : users)
+    for (size_t i : who)
+      for (size_t j : who)
+        if (i != j) next[i].insert(j);
+  // Most-connected first; ties by a fixed hash so the look is not alphabetical.
+  std::vector<size_t> order(countries.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (next[a].size() != next[b].size()) return next[a].size() > next[b].size();
+    return Hash3(int(a), 7, 11) < Hash3(int(b), 7, 11);
+  });
+  std::vector<int> tint(countries.size(), -1);
+  for (size_t c : order) {
+    std::vector<int> taken(size_t(palette_size), 0);
+    for (size_t n : next[c])
+      if (tint[n] >= 0) taken[size_t(tint[n])]++;
+    int start = int(Hash3(int(c), 3, 5) % uint32_t(palette_size));
+    int best = start;
+    for (int k = 0; k < palette_size; ++k) {
+      int t = (start + k) % palette_size;
+      if (taken[size_t(t)] < taken[size_t(best)]) best = t;
+    }
+    tint[c] = best;
+  }
+  return tint;
+}
+
+void AddShapePath(cairo_t* cr, const Projection& proj, const Shape& shape) {
+  for (const Polygon& poly : shape.polygons)
+    for (const Ring& ring : poly) {
+      std::vector<Point> pts = ProjectRing(proj, ring);
+      if (pts.size() < 3) continue;
+      cairo_move_to(cr, pts[0].x, pts[0].y);
+      for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+      cairo_close_path(cr);
+    }
+}
+
+// One-dimensional squared distance transform (Felzenszwalb and Huttenlocher).
+static void Edt1d(const float* f, int n, float* d, int* v, float* z) {
+  const float inf = std::numeric_limits<float>::infinity();
+  int k = 0;
+  v[0] = 0;
+  z[0] = -inf;
+  z[1] = inf;
+  for (int q = 1; q < n; ++q) {
+    if (f[q] == inf) continue;
+    if (f[v[k]] == inf) {
+      v[k] = q;
+      continue;
+    }
+    float s;
+    for (;;) {
+      int p = v[k];
+      s = ((f[q] + float(q) * q) - (f[p] + float(p) * p)) / (2.0f * (q - p));
+      if (s > z[k] || k == 0) break;
+      --k;
+    }
+    if (s <= z[k] && k == 0) {
+      v[0] = q;
+      z[0] = -inf;
+      z[1] = inf;
+      continue;
+    }
+    ++k;
+    v[k] = q;
+    z[k] = s;
+    z[k + 1] = inf;
+  }
+  if (f[v[0]] == inf) {
+    for (int q = 0; q < n; ++q) d[q] = inf;
+    return;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[k + 1] < q) ++k;
+    float dq = float(q - v[k]);
+    d[q] = dq * dq + f[v[k]];
+  }
+}
+
+std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int width, int height) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> grid(size_t(width) * height);
+  for (size_t i = 0; i < grid.size(); ++i) grid[i] = feature[i] ? 0.f : inf;
+  // Columns first, then rows; each line is independent.
+  ParallelRows(width, [&](int x) {
+    std::vector<float> f(size_t(height)), d(size_t(height)), z(size_t(height) + 1);
+    std::vector<int> v(size_t(height));
+    for (int y = 0; y < height; ++y) f[size_t(y)] = grid[size_t(y) * width + x];
+    Edt1d(f.data(), height, d.data(), v.data(), z.data());
+    for (int y = 0; y < height; ++y) grid[size_t(y) * width + x] = d[size_t(y)];
+  });
+  ParallelRows(height, [&](int y) {
+    std::vector<float> f(size_t(width)), d(size_t(width)), z(size_t(width) + 1);
+    std::vector<int> v(size_t(width));
+    float* row = &grid[size_t(y) * width];
+    std::copy(row, row + width, f.begin());
+    Edt1d(f.data(), width, d.data(), v.data(), z.data());
+    for (int x = 0; x < width; ++x) row[x] = std::sqrt(d[size_t(x)]);
+  });
+  return grid;
+}
+
+Geography Rasterize(const World& world, const Projection& proj, int width, int height) {
+  Geography g;
+  g.width = width;
+  g.height = height;
+  const size_t n = size_t(width) * height;
+
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* cr = cairo_create(mask);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  for (const Shape& s : world.land) AddShapePath(cr, proj, s);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(mask);
+  g.land.resize(n);
+  {
+    const unsigned char* data = cairo_image_surface_get_data(mask);
+    int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < height; ++y)
+      std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width, &g.land[g.Index(0, y)]);
+  }
+  cairo_surface_destroy(mask);
+
+  cairo_surface_t* ids = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cr = cairo_create(ids);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  for (size_t c = 0; c < world.countries.size(); ++c) {
+    uint32_t id = uint32_t(c + 1);
+    cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0, (id & 255) / 255.0);
+    AddShapePath(cr, proj, world.countries[c]);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(ids);
+  g.country.resize(n);
+  {
+    const unsigned char* data = cairo_image_surface_get_data(ids);
+    int stride = cairo_image_surface_get_stride(ids);
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+      for (int x = 0; x < width; ++x) g.country[g.Index(x, y)] = int16_t(int(row[x] & 0xFFFFFF) - 1);
+    }
+  }
+  cairo_surface_destroy(ids);
+
+  std::vector<uint8_t> is_land(n), is_sea(n), is_edge(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    is_land[i] = g.land[i] >= 128;
+    is_sea[i] = !is_land[i];
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      size_t i = g.Index(x, y);
+      if (!is_land[i]) continue;
+      int16_t c = g.country[i];
+      auto differs = [&](int xx, int yy) {
+        if (xx < 0 || yy < 0 || xx >= width || yy >= height) return false;
+        size_t j = g.Index(xx, yy);
+        return !is_land[j] || g.country[j] != c;
+      };
+      if (differs(x + 1, y) || differs(x - 1, y) || differs(x, y + 1) || differs(x, y - 1)) is_edge[i] = 1;
+    }
+  g.to_land = DistanceTransform(is_land, width, height);
+  g.to_sea = DistanceTransform(is_sea, width, height);
+  g.to_border = DistanceTransform(is_edge, width, height);
+  return g;
+}

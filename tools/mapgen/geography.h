@@ -1,0 +1,45 @@
+// The world as the painters need it: the countries and coasts from
+// world-atlas, and per-pixel rasters of land, country and distances.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "projection.h"
+#include "topojson.h"
+
+struct World {
+  Topology topology;
+  std::vector<Shape> countries;
+  std::vector<Shape> land;
+  std::vector<int> tint;         // per country: index into the land palette
+  std::vector<int> border_arcs;  // arcs between two countries
+};
+
+// Reads countries-50m.json from the world-atlas directory. Throws on error.
+World LoadWorld(const std::string& atlas_dir, int palette_size);
+
+// Gives neighbouring countries (those sharing an arc) different tints.
+std::vector<int> TintCountries(const std::vector<Shape>& countries, int palette_size);
+
+struct Geography {
+  int width = 0, height = 0;
+  std::vector<uint8_t> land;        // land coverage 0..255 (antialiased)
+  std::vector<int16_t> country;     // country index, -1 for sea
+  std::vector<float> to_land;       // sea pixels: distance to the coast
+  std::vector<float> to_sea;        // land pixels: distance to the coast
+  std::vector<float> to_border;     // land pixels: distance to a border or coast
+
+  size_t Index(int x, int y) const { return size_t(y) * size_t(width) + size_t(x); }
+  bool IsLand(int x, int y) const { return land[Index(x, y)] >= 128; }
+};
+
+Geography Rasterize(const World& world, const Projection& proj, int width, int height);
+
+// Euclidean distance from every pixel to the nearest pixel whose feature
+// flag is set (0 on those pixels).
+std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int width, int height);
+
+// Adds the rings of a shape to the current cairo path.
+struct _cairo;
+void AddShapePath(struct _cairo* cr, const Projection& proj, const Shape& shape);

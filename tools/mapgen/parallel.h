@@ -1,0 +1,20 @@
+// Runs a per-row job on all cores. Rows are independent, so the result does
+// not depend on how many threads there are or in which order they run.
+#pragma once
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+template <class F>
+void ParallelRows(int rows, F&& job) {
+  unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  std::atomic<int> next{0};
+  auto worker = [&] {
+    for (int y; (y = next.fetch_add(1)) < rows;) job(y);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < n; ++i) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+}

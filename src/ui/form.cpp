@@ -65,8 +65,10 @@ void Form::FinishCreation() {
 void Form::Show() {
   HandleNeeded();
   visible_ = true;
-  if (!IsWindowVisible(Handle()))
-    ShowWindow(Handle(), windowState_ == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+  if (!IsWindowVisible(Handle())) {
+    ShowWindow(Handle(), SW_SHOW);
+    ApplyWindowState();
+  }
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -76,11 +78,33 @@ void Form::Hide() {
 }
 
 void Form::SetWindowState(WindowState s) {
-  if (s == windowState_ && (!HandleAllocated() || (s == WindowState::Maximized) == !!IsZoomed(Handle())))
-    return;
   windowState_ = s;
-  if (HandleAllocated() && IsWindowVisible(Handle()))
-    ShowWindow(Handle(), s == WindowState::Maximized ? SW_MAXIMIZE : SW_RESTORE);
+  if (!HandleAllocated() || !(visible_ || IsWindowVisible(Handle()))) return;  // applied on Show
+  ApplyWindowState();
+}
+
+void Form::ApplyWindowState() {
+  if (borderStyle == BorderStyle::None) {
+    // A borderless maximised window is one that covers its monitor. Placing
+    // it there directly, rather than through the system's maximised state,
+    // also holds on displays without a window manager (Wine on a bare X
+    // server keeps a maximised window at its old size).
+    if (windowState_ == WindowState::Maximized) {
+      MONITORINFO mi{};
+      mi.cbSize = sizeof mi;
+      GetMonitorInfoA(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &mi);
+      const RECT& r = mi.rcMonitor;
+      RECT now;
+      GetWindowRect(Handle(), &now);
+      if (!EqualRect(&now, &r))
+        SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return;
+  }
+  const bool zoomed = IsZoomed(Handle()) != FALSE;
+  if ((windowState_ == WindowState::Maximized) != zoomed)
+    ShowWindow(Handle(), windowState_ == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
 }
 
 void Form::Close() {
@@ -117,8 +141,10 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       Close();
       return 0;
     case WM_SIZE:
-      if (wp == SIZE_MAXIMIZED) windowState_ = WindowState::Maximized;
-      if (wp == SIZE_RESTORED) windowState_ = WindowState::Normal;
+      if (borderStyle != BorderStyle::None) {
+        if (wp == SIZE_MAXIMIZED) windowState_ = WindowState::Maximized;
+        if (wp == SIZE_RESTORED) windowState_ = WindowState::Normal;
+      }
       break;
   }
   return WinControl::WndProc(msg, wp, lp);

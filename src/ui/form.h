@@ -55,6 +55,7 @@ class Form : public WinControl {
 
  protected:
   void FillCreateParams(CreateParams& params) override;
+  void ApplyWindowState();
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   // The form's own creation step, run from FinishCreation.
   virtual void DoCreate() {

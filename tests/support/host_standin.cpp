@@ -1,0 +1,227 @@
+#include "host_standin.h"
+
+#include <algorithm>
+
+namespace host {
+
+std::string SaverPath() {
+  // The build passes the Unix path; Wine shows the root as drive Z:.
+  std::string path = "Z:" HORALUX_SCR_UNIX_PATH;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+WindowInfo Describe(HWND hwnd) {
+  WindowInfo w;
+  w.hwnd = hwnd;
+  char text[512] = {};
+  GetClassNameA(hwnd, text, sizeof text);
+  w.className = text;
+  char title[512] = {};
+  GetWindowTextA(hwnd, title, sizeof title);
+  w.title = title;
+  w.style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  w.exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+  w.owner = GetWindow(hwnd, GW_OWNER);
+  if (w.style & WS_CHILD) w.parent = GetAncestor(hwnd, GA_PARENT);
+  GetWindowRect(hwnd, &w.rect);
+  w.visible = IsWindowVisible(hwnd) != FALSE;
+  w.enabled = IsWindowEnabled(hwnd) != FALSE;
+  return w;
+}
+
+void PumpMessages(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    const DWORD now = GetTickCount();
+    if (static_cast<int32_t>(end - now) <= 0) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(end - now, 20), QS_ALLINPUT);
+  }
+}
+
+// --- SaverProcess -----------------------------------------------------------
+
+SaverProcess::SaverProcess(const std::string& args, const std::string& exe) {
+  std::string line = "\"" + exe + "\"";
+  if (!args.empty()) line += " " + args;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  started_ = GetTickCount();
+  if (CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                     &pi)) {
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    pid_ = pi.dwProcessId;
+  }
+}
+
+SaverProcess::~SaverProcess() {
+  if (!process_) return;
+  if (Running()) Kill();
+  CloseHandle(process_);
+}
+
+bool SaverProcess::Running() const {
+  return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+bool SaverProcess::WaitForExit(DWORD ms) {
+  if (!process_) return false;
+  const DWORD end = GetTickCount() + ms;
+  for (;;) {
+    DWORD now = GetTickCount();
+    DWORD left = static_cast<int32_t>(end - now) > 0 ? end - now : 0;
+    DWORD r = MsgWaitForMultipleObjects(1, &process_, FALSE, std::min<DWORD>(left, 20), QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) {
+      if (!ended_) ended_ = GetTickCount();
+      return true;
+    }
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (left == 0) return false;
+  }
+}
+
+DWORD SaverProcess::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (process_) GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+DWORD SaverProcess::ElapsedMs() const {
+  if (!ended_ && process_ && !Running()) ended_ = GetTickCount();
+  return (ended_ ? ended_ : GetTickCount()) - started_;
+}
+
+namespace {
+struct EnumContext {
+  DWORD pid;
+  std::vector<WindowInfo>* out;
+};
+BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM lp) {
+  auto* ctx = reinterpret_cast<EnumContext*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == ctx->pid) ctx->out->push_back(Describe(hwnd));
+  return TRUE;
+}
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lp) {
+  reinterpret_cast<std::vector<WindowInfo>*>(lp)->push_back(Describe(hwnd));
+  return TRUE;
+}
+}  // namespace
+
+std::vector<WindowInfo> SaverProcess::TopLevelWindows() const {
+  std::vector<WindowInfo> out;
+  EnumContext ctx{pid_, &out};
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&ctx));
+  return out;
+}
+
+std::optional<WindowInfo> SaverProcess::WaitForWindow(const char* className, DWORD ms,
+                                                      bool visibleOnly) {
+  const DWORD end = GetTickCount() + ms;
+  for (;;) {
+    for (const WindowInfo& w : TopLevelWindows())
+      if ((!className || w.className == className) && (!visibleOnly || w.visible)) return w;
+    if (static_cast<int32_t>(end - GetTickCount()) <= 0 || !Running()) return std::nullopt;
+    PumpMessages(50);
+  }
+}
+
+void SaverProcess::Kill() {
+  if (process_ && Running()) {
+    TerminateProcess(process_, 255);
+    WaitForSingleObject(process_, 5000);
+  }
+}
+
+// --- HostWindow ---------------------------------------------------------------
+
+LRESULT CALLBACK HostWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (self) self->lastMessage = msg;
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+HostWindow::HostWindow(const char* title, int x, int y, int width, int height, DWORD style) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = CreateSolidBrush(RGB(40, 90, 160));  // a colour no saver paints
+    wc.lpszClassName = "HoraluxTestHost";
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  hwnd_ = CreateWindowExA(0, "HoraluxTestHost", title, style, x, y, width, height, nullptr, nullptr,
+                          GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+HostWindow::~HostWindow() { Destroy(); }
+
+void HostWindow::Destroy() {
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
+}
+
+void HostWindow::BringToFront() {
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  SetActiveWindow(hwnd_);
+  PumpMessages(200);
+}
+
+std::vector<WindowInfo> HostWindow::Children() const {
+  std::vector<WindowInfo> out;
+  if (hwnd_) EnumChildWindows(hwnd_, CollectChild, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+// --- input ------------------------------------------------------------------
+
+void TypeCharacter(char c) {
+  SHORT vk = VkKeyScanA(c);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = LOBYTE(vk);
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void PressKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void MoveMouseTo(int x, int y) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
+}  // namespace host

@@ -1,0 +1,165 @@
+#include "jpeg_bmp.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "jpeg_decoder.h"
+
+namespace jpegbmp {
+
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;
+
+void Put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+  Put16(p, v);
+  Put16(p + 2, v >> 16);
+}
+
+// The shape of the BMP file for the decoder's output dimensions.
+struct BmpLayout {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t bitCount = 24;
+  uint32_t stride = 0;      // bytes per row, a multiple of four
+  uint32_t pixelBytes = 0;  // bytes of pixels in a row, the rest is padding
+  uint32_t headerSize = 0;  // file and info headers and colour table
+  uint32_t fileSize = 0;
+};
+
+BmpLayout PlanBmp(j_decompress_ptr cinfo) {
+  BmpLayout l;
+  l.width = cinfo->output_width;
+  l.height = cinfo->output_height;
+  l.bitCount = (cinfo->out_color_space == JCS_RGB && !cinfo->quantize_colors) ? 24 : 8;
+  const uint32_t colorEntries = l.bitCount == 8 ? 256 : 0;
+  l.headerSize = kFileHeaderSize + kInfoHeaderSize + colorEntries * 4;
+  // 64 bits: libjpeg allows 65500 x 65500, whose BMP size overflows 32 bits.
+  const uint64_t pixelBytes = uint64_t(l.width) * (l.bitCount / 8);
+  const uint64_t stride = (pixelBytes + 3) & ~uint64_t(3);
+  const uint64_t fileSize = l.headerSize + stride * l.height;
+  if (fileSize > kMaxBmpFileSize)
+    throw JpegError("Image too large for BMP output: " + std::to_string(l.width) + " x " +
+                    std::to_string(l.height) + " pixels");
+  l.pixelBytes = uint32_t(pixelBytes);
+  l.stride = uint32_t(stride);
+  l.fileSize = uint32_t(fileSize);
+  return l;
+}
+
+void WriteHeaders(j_decompress_ptr cinfo, const BmpLayout& l, uint8_t* out) {
+  std::memset(out, 0, l.headerSize);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out + 2, l.fileSize);
+  Put32(out + 10, l.headerSize);
+  uint8_t* info = out + kFileHeaderSize;
+  Put32(info + 0, kInfoHeaderSize);
+  Put32(info + 4, l.width);
+  Put32(info + 8, l.height);  // positive: bottom row first
+  Put16(info + 12, 1);
+  Put16(info + 14, l.bitCount);
+  // Compression and image size stay 0: uncompressed rows.
+  if (cinfo->density_unit == 2) {  // dots per centimetre
+    Put32(info + 24, uint32_t(cinfo->X_density) * 100);
+    Put32(info + 28, uint32_t(cinfo->Y_density) * 100);
+  }
+  if (l.bitCount != 8) return;
+  Put32(info + 32, 256);
+  uint8_t* table = info + kInfoHeaderSize;
+  if (cinfo->quantize_colors) {
+    // The quantiser's map, known only after the last row; zeros after it.
+    const int count = cinfo->actual_number_of_colors < 256 ? cinfo->actual_number_of_colors : 256;
+    const bool rgb = cinfo->out_color_components == 3;
+    for (int i = 0; i < count; ++i) {
+      uint8_t* e = table + 4 * i;
+      if (rgb) {
+        e[0] = cinfo->colormap[2][i];
+        e[1] = cinfo->colormap[1][i];
+        e[2] = cinfo->colormap[0][i];
+      } else {
+        e[0] = e[1] = e[2] = cinfo->colormap[0][i];
+      }
+    }
+  } else {
+    for (int i = 0; i < 256; ++i) table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = uint8_t(i);
+  }
+}
+
+// Percent of rows done, truncated; each multiple of the step at most once,
+// never 0 %.
+class ProgressReporter {
+ public:
+  explicit ProgressReporter(const DecodeProgress& p) : p_(p) {}
+  void RowDone(uint32_t scanline, uint32_t height) {
+    if (!p_.OnProgress) return;
+    const int percent = int(uint64_t(scanline) * 100 / height);
+    if (percent == last_) return;
+    const int step = p_.ProgressStep ? p_.ProgressStep() : 0;
+    if (step <= 0 || percent % step != 0) return;
+    last_ = percent;
+    p_.OnProgress(percent);
+  }
+
+ private:
+  const DecodeProgress& p_;
+  int last_ = 0;
+};
+
+}  // namespace
+
+BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
+                     const DecodeProgress& progress) {
+  MemorySource source;
+  Decompressor d;
+  j_decompress_ptr cinfo = d.get();
+  d.Call([cinfo] { jpeg_set_marker_processor(cinfo, JPEG_COM, SkipCommentMarker); });
+  AttachSource(cinfo, source, data, size);
+  d.Call([cinfo] { jpeg_read_header(cinfo, TRUE); });
+  ApplyDecodeOptions(cinfo, options);
+
+  if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB)
+    throw JpegError("BMP output must be grayscale or RGB");
+  d.Call([cinfo] { jpeg_calc_output_dimensions(cinfo); });
+  const BmpLayout layout = PlanBmp(cinfo);
+  BmpBytes bmp(layout.fileSize);
+  std::vector<JSAMPLE> row(size_t(layout.width) * cinfo->output_components);
+  d.Call([cinfo] { jpeg_start_decompress(cinfo); });
+
+  ProgressReporter reporter(progress);
+  while (cinfo->output_scanline < cinfo->output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    JDIMENSION read = 0;
+    d.Call([cinfo, &rows, &read] { read = jpeg_read_scanlines(cinfo, rows, 1); });
+    // Only a suspending source returns no row; ours never does.
+    if (read != 1) d.Call([cinfo] { ERREXIT(cinfo, JERR_CANT_SUSPEND); });
+    const uint32_t y = cinfo->output_scanline - 1;
+    uint8_t* out = bmp.data() + layout.headerSize + size_t(layout.height - 1 - y) * layout.stride;
+    if (layout.bitCount == 24) {
+      const JSAMPLE* in = row.data();
+      for (uint32_t x = 0; x < layout.width; ++x, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+      }
+    } else {
+      std::memcpy(out, row.data(), layout.width);
+      out += layout.width;
+    }
+    std::memset(out, 0, layout.stride - layout.pixelBytes);
+    reporter.RowDone(cinfo->output_scanline, cinfo->output_height);
+  }
+
+  WriteHeaders(cinfo, layout, bmp.data());
+  d.Call([cinfo] { jpeg_finish_decompress(cinfo); });
+  d.Destroy();
+  return bmp;
+}
+
+}  // namespace jpegbmp

@@ -1,0 +1,183 @@
+#include "jpeg_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "jpeg_bmp.h"
+
+namespace jpegbmp {
+
+namespace {
+
+[[noreturn]] void JumpBack(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*err->pub.format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void ErrorExit(j_common_ptr cinfo) { JumpBack(cinfo); }
+
+// Same choice of what to display as the library's own emit_message; what it
+// would display ends the decode.
+void EmitMessage(j_common_ptr cinfo, int msgLevel) {
+  jpeg_error_mgr* err = cinfo->err;
+  bool displayed;
+  if (msgLevel < 0) {
+    displayed = err->num_warnings == 0 || err->trace_level >= 3;
+    err->num_warnings++;
+  } else {
+    displayed = err->trace_level >= msgLevel;
+  }
+  if (displayed) JumpBack(cinfo);
+}
+
+void InitSource(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
+  src->delivered = false;
+}
+
+boolean FillInput(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
+  if (!src->delivered) {
+    if (src->size == 0) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    src->delivered = true;
+    src->pub.next_input_byte = src->data;
+    src->pub.bytes_in_buffer = src->size;
+    return TRUE;
+  }
+  WARNMS(cinfo, JWRN_JPEG_EOF);
+  src->eoi[0] = 0xFF;
+  src->eoi[1] = JPEG_EOI;
+  src->pub.next_input_byte = src->eoi;
+  src->pub.bytes_in_buffer = 2;
+  return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long numBytes) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (numBytes <= 0) return;
+  while (numBytes > static_cast<long>(src->bytes_in_buffer)) {
+    numBytes -= static_cast<long>(src->bytes_in_buffer);
+    (void)(*src->fill_input_buffer)(cinfo);
+  }
+  src->next_input_byte += numBytes;
+  src->bytes_in_buffer -= static_cast<size_t>(numBytes);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// Makes sure the source's buffer holds at least one byte.
+void Refill(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* src = cinfo->src;
+  while (src->bytes_in_buffer == 0)
+    if (!(*src->fill_input_buffer)(cinfo)) ERREXIT(cinfo, JERR_CANT_SUSPEND);
+}
+
+unsigned TakeByte(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* src = cinfo->src;
+  Refill(cinfo);
+  src->bytes_in_buffer--;
+  return *src->next_input_byte++;
+}
+
+}  // namespace
+
+void InstallErrorPolicy(ErrorManager& err) {
+  jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.emit_message = EmitMessage;
+}
+
+bool Protected(ErrorManager& err, void (*call)(void*), void* context) {
+  if (setjmp(err.jump) != 0) return false;
+  call(context);
+  return true;
+}
+
+Decompressor::Decompressor() {
+  InstallErrorPolicy(err_);
+  cinfo_.err = &err_.pub;
+  Call([this] { jpeg_create_decompress(&cinfo_); });
+}
+
+void Decompressor::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  // Safe on a half-created object: it checks for the memory manager.
+  jpeg_destroy_decompress(&cinfo_);
+}
+
+void Decompressor::Fail() {
+  const bool outOfMemory = err_.pub.msg_code == JERR_OUT_OF_MEMORY;
+  std::string message(err_.message);
+  Destroy();
+  if (outOfMemory) throw std::bad_alloc();
+  throw JpegError(message);
+}
+
+void AttachSource(j_decompress_ptr cinfo, MemorySource& source, const uint8_t* data, size_t size) {
+  source = MemorySource{};
+  source.data = data;
+  source.size = size;
+  source.pub.init_source = InitSource;
+  source.pub.fill_input_buffer = FillInput;
+  source.pub.skip_input_data = SkipInput;
+  source.pub.resync_to_restart = jpeg_resync_to_restart;
+  source.pub.term_source = TermSource;
+  cinfo->src = &source.pub;
+}
+
+boolean SkipCommentMarker(j_decompress_ptr cinfo) {
+  long length = static_cast<long>(TakeByte(cinfo)) << 8;
+  length += static_cast<long>(TakeByte(cinfo));
+  length -= 2;
+  jpeg_source_mgr* src = cinfo->src;
+  while (length > 0) {
+    Refill(cinfo);
+    const size_t n = std::min(static_cast<size_t>(length), src->bytes_in_buffer);
+    src->next_input_byte += n;
+    src->bytes_in_buffer -= n;
+    length -= static_cast<long>(n);
+  }
+  return TRUE;
+}
+
+void ApplyDecodeOptions(j_decompress_ptr cinfo, const DecodeOptions& o) {
+  cinfo->err->trace_level = 0;
+  switch (o.NumOfColors) {
+    case TNumOfColors::_16:
+      cinfo->quantize_colors = TRUE;
+      cinfo->desired_number_of_colors = 16;
+      break;
+    case TNumOfColors::_256:
+      cinfo->quantize_colors = TRUE;
+      cinfo->desired_number_of_colors = 256;
+      break;
+    case TNumOfColors::TrueColor:
+      break;
+  }
+  switch (o.DCTMethod) {
+    case TDCTMethod::Integ: cinfo->dct_method = JDCT_ISLOW; break;
+    case TDCTMethod::FastInteg: cinfo->dct_method = JDCT_IFAST; break;
+    case TDCTMethod::FloatingPoint: cinfo->dct_method = JDCT_FLOAT; break;
+  }
+  switch (o.Dither) {
+    case TDither::None: cinfo->dither_mode = JDITHER_NONE; break;
+    case TDither::FS: cinfo->dither_mode = JDITHER_FS; break;
+    case TDither::Ordered: cinfo->dither_mode = JDITHER_ORDERED; break;
+  }
+  if (o.FastProcessing) {
+    cinfo->two_pass_quantize = FALSE;
+    cinfo->dither_mode = JDITHER_ORDERED;
+    if (!cinfo->quantize_colors) cinfo->desired_number_of_colors = 216;
+    cinfo->dct_method = JDCT_IFAST;
+    cinfo->do_fancy_upsampling = FALSE;
+  }
+  if (o.GrayScale) cinfo->out_color_space = JCS_GRAYSCALE;
+  if (o.NoSmooth) cinfo->do_fancy_upsampling = FALSE;
+  if (o.OnePass) cinfo->two_pass_quantize = FALSE;
+}
+
+}  // namespace jpegbmp

@@ -1,0 +1,85 @@
+// libjpeg plumbing of the decoder: the error policy, the decompression
+// object that owns it, the data source over memory and the comment skipper.
+// Exposed for the decoder's tests; users include jpeg_bmp.h.
+#pragma once
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+
+extern "C" {
+#include <jpeglib.h>
+#include <jerror.h>
+}
+
+#include "jpeg_options.h"
+
+namespace jpegbmp {
+
+// libjpeg is C: an error must not leave it as a C++ exception. Its handlers
+// jump back to the innermost Protected call instead, which then throws.
+struct ErrorManager {
+  jpeg_error_mgr pub;  // first, so libjpeg's pointer is ours
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+// Sets up pub with jpeg_std_error and the policy: every error, and every
+// message the library would display (the first warning of a decode), is
+// formatted into message and jumps back.
+void InstallErrorPolicy(ErrorManager& err);
+
+// Runs call(context) under setjmp; false if libjpeg jumped out of it. Only
+// frames without destructors may lie between here and the library.
+bool Protected(ErrorManager& err, void (*call)(void*), void* context);
+
+// A decompression object with the error policy; destroyed with its owner.
+class Decompressor {
+ public:
+  Decompressor();
+  ~Decompressor() { Destroy(); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  j_decompress_ptr get() { return &cinfo_; }
+
+  // One libjpeg call. If the library fails inside it, the object is
+  // destroyed and JpegError (std::bad_alloc for its out-of-memory error) is
+  // thrown with the library's text. f must hold no objects with destructors.
+  template <typename F>
+  void Call(F&& f) {
+    using Fn = std::remove_reference_t<F>;
+    if (!Protected(err_, [](void* p) { (*static_cast<Fn*>(p))(); }, &f)) Fail();
+  }
+  void Destroy();
+
+ private:
+  [[noreturn]] void Fail();
+  ErrorManager err_{};
+  jpeg_decompress_struct cinfo_{};
+  bool destroyed_ = false;
+};
+
+// The standard source over bytes in memory: at the end of the data it
+// supplies an end-of-image marker and warns (JWRN_JPEG_EOF); no data at all
+// is JERR_INPUT_EMPTY. It never suspends.
+struct MemorySource {
+  jpeg_source_mgr pub;
+  const JOCTET* data;
+  size_t size;
+  bool delivered;
+  JOCTET eoi[2];
+};
+void AttachSource(j_decompress_ptr cinfo, MemorySource& source, const uint8_t* data, size_t size);
+
+// The JPEG_COM processor: reads the two length bytes and discards the rest of
+// the segment through the source, refilling it when empty; a refill that
+// cannot deliver is JERR_CANT_SUSPEND.
+boolean SkipCommentMarker(j_decompress_ptr cinfo);
+
+// Writes the options into the decompression parameters; call after
+// jpeg_read_header, which resets them.
+void ApplyDecodeOptions(j_decompress_ptr cinfo, const DecodeOptions& options);
+
+}  // namespace jpegbmp

@@ -1,0 +1,20 @@
+// The picture control's decoding options, shared by the control, the
+// platform-free decoder and the jpeg2bmp tool.
+#pragma once
+#include <cstdint>
+
+enum class TNumOfColors : uint8_t { _16, _256, TrueColor };
+enum class TDCTMethod : uint8_t { Integ, FastInteg, FloatingPoint };
+enum class TDither : uint8_t { None, FS, Ordered };
+using TDelta = uint8_t;          // 1..100
+using t_jpeg_quality = uint8_t;  // 0..100
+
+struct DecodeOptions {
+  TNumOfColors NumOfColors = TNumOfColors::_256;
+  TDCTMethod DCTMethod = TDCTMethod::Integ;
+  TDither Dither = TDither::FS;
+  bool FastProcessing = false;
+  bool GrayScale = false;
+  bool NoSmooth = false;
+  bool OnePass = false;
+};

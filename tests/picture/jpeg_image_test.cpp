@@ -1,0 +1,283 @@
+// TJPEGImage under Wine: its defaults, when it decodes and when it must not,
+// its errors, and that the decoded picture is the BMP image the decoder made.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "JpgImg.h"
+#include "bmp_view.h"
+#include "jpeg_bmp.h"
+#include "jpeg_maker.h"
+
+namespace {
+
+class Files : public ::testing::Environment {
+ public:
+  static std::string Dir() {
+    static const std::string dir = [] {
+      char base[MAX_PATH];
+      GetTempPathA(MAX_PATH, base);
+      std::string d = std::string(base) + "horalux-jpgimg-" + std::to_string(GetCurrentProcessId());
+      CreateDirectoryA(d.c_str(), nullptr);
+      return d;
+    }();
+    return dir;
+  }
+  void TearDown() override {
+    for (const std::string& f : written) DeleteFileA(f.c_str());
+    RemoveDirectoryA(Dir().c_str());
+  }
+  static std::vector<std::string> written;
+};
+std::vector<std::string> Files::written;
+const auto* const kFiles = ::testing::AddGlobalTestEnvironment(new Files);
+
+std::string Save(const std::string& name, const Bytes& data) {
+  const std::string path = Files::Dir() + "\\" + name;
+  WriteFile(path, data);
+  Files::written.push_back(path);
+  return path;
+}
+
+JpegRecipe Colour(int w, int h) {
+  JpegRecipe s;
+  s.width = w;
+  s.height = h;
+  return s;
+}
+
+const Bytes& GoodJpeg() {
+  static const Bytes j = MakeJpeg(Colour(37, 23));
+  return j;
+}
+std::string GoodFile() {
+  static const std::string f = Save("good.jpg", GoodJpeg());
+  return f;
+}
+
+// A 24-bit picture that no decode makes: what a stored form would provide.
+ui::Bitmap StoredBitmap() {
+  ui::Bitmap b;
+  b.SetSize(10, 6);
+  std::memset(b.Bits(), 0x5A, size_t(b.Stride()) * b.Height());
+  return b;
+}
+
+std::vector<uint8_t> PictureBytes(const ui::Image& img) {
+  const ui::Bitmap& b = img.Picture();
+  if (b.Empty() || !b.Bits()) return {};
+  return std::vector<uint8_t>(b.Bits(), b.Bits() + size_t(b.Stride()) * b.Height());
+}
+
+TEST(TJPEGImage, NewControlHasTheDefaultsAndNoPicture) {
+  TJPEGImage img;
+  EXPECT_EQ(img.FileName(), "");
+  EXPECT_EQ(img.NumOfColors(), TNumOfColors::_256);
+  EXPECT_EQ(img.DCTMethod(), TDCTMethod::Integ);
+  EXPECT_EQ(img.Dither(), TDither::FS);
+  EXPECT_FALSE(img.FastProcessing());
+  EXPECT_FALSE(img.GrayScale());
+  EXPECT_FALSE(img.NoSmooth());
+  EXPECT_FALSE(img.OnePass());
+  EXPECT_EQ(img.ProgressStep(), 10);
+  EXPECT_EQ(img.Quality(), 75);
+  EXPECT_FALSE(img.Progressive());
+  EXPECT_FALSE(img.OnProgress);
+  EXPECT_TRUE(img.JPEGData().empty());
+  EXPECT_TRUE(img.Picture().Empty());
+}
+
+TEST(TJPEGImage, KeepsAStoredBitmapWhileLoadingAndClearsItOnALaterOption) {
+  TJPEGImage img;
+  img.BeginLoading();
+  img.AssignPicture(StoredBitmap());
+  // The values stored for the map pictures.
+  img.SetNumOfColors(TNumOfColors::TrueColor);
+  img.SetDCTMethod(TDCTMethod::Integ);
+  img.SetDither(TDither::FS);
+  img.SetFastProcessing(true);
+  img.SetGrayScale(false);
+  img.SetNoSmooth(false);
+  img.SetOnePass(false);
+  img.SetProgressStep(10);
+  img.SetQuality(75);
+  img.EndLoading();
+  EXPECT_EQ(img.Picture().Width(), 10);
+  EXPECT_EQ(img.Picture().Pixel(3, 3), 0x5A5A5Au);
+  EXPECT_TRUE(img.FastProcessing());
+  EXPECT_EQ(img.NumOfColors(), TNumOfColors::TrueColor);
+
+  img.SetDither(TDither::FS);
+  EXPECT_TRUE(img.Picture().Empty());
+}
+
+TEST(TJPEGImage, AFileNameWhileLoadingReadsTheFileButDoesNotDecode) {
+  TJPEGImage img;
+  img.BeginLoading();
+  img.SetFileName(GoodFile());
+  img.EndLoading();
+  EXPECT_EQ(img.JPEGData(), GoodJpeg());
+  EXPECT_TRUE(img.Picture().Empty());
+  img.SetNoSmooth(false);
+  EXPECT_EQ(img.Picture().Width(), 37);
+}
+
+TEST(TJPEGImage, AnEmptyFileNameClears) {
+  TJPEGImage img;
+  img.SetFileName(GoodFile());
+  ASSERT_FALSE(img.Picture().Empty());
+  img.SetFileName("");
+  EXPECT_TRUE(img.Picture().Empty());
+  EXPECT_TRUE(img.JPEGData().empty());
+  EXPECT_EQ(img.FileName(), "");
+}
+
+TEST(TJPEGImage, TruncatedDataKeepsThePreviousPictureAndTheData) {
+  TJPEGImage img;
+  img.SetFileName(GoodFile());
+  const std::vector<uint8_t> before = PictureBytes(img);
+  ASSERT_FALSE(before.empty());
+  const Bytes cut = Truncated(GoodJpeg(), GoodJpeg().size() / 2);
+  const std::string file = Save("cut.jpg", cut);
+  try {
+    img.SetFileName(file);
+    FAIL() << "decoded truncated data";
+  } catch (const EJPEGException& e) {
+    EXPECT_STREQ(e.what(), "Premature end of JPEG file");
+  }
+  EXPECT_EQ(img.FileName(), file);
+  EXPECT_EQ(img.JPEGData(), cut);
+  EXPECT_EQ(PictureBytes(img), before);
+  // The data stays, so every option assignment tries again.
+  EXPECT_THROW(img.SetDither(TDither::None), EJPEGException);
+  EXPECT_EQ(PictureBytes(img), before);
+}
+
+TEST(TJPEGImage, AMissingFileCannotBeOpened) {
+  TJPEGImage img;
+  img.SetFileName(GoodFile());
+  const std::vector<uint8_t> before = PictureBytes(img);
+  const std::string missing = Files::Dir() + "\\missing.jpg";
+  try {
+    img.SetFileName(missing);
+    FAIL() << "opened a missing file";
+  } catch (const EJPEGException&) {
+    FAIL() << "a file error is not a decoding error";
+  } catch (const ui::Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+  }
+  EXPECT_EQ(img.FileName(), missing);
+  EXPECT_EQ(img.JPEGData(), GoodJpeg());
+  EXPECT_EQ(PictureBytes(img), before);
+}
+
+TEST(TJPEGImage, QualityAndProgressiveNeverDecodeButOtherOptionsAlwaysDo) {
+  TJPEGImage img;
+  img.SetNumOfColors(TNumOfColors::TrueColor);
+  img.SetFileName(GoodFile());
+  const std::vector<uint8_t> decoded = PictureBytes(img);
+  img.Picture().Bits()[0] ^= 0xFF;  // drawn on since the decode
+  const std::vector<uint8_t> drawn = PictureBytes(img);
+  img.SetQuality(20);
+  img.SetProgressive(true);
+  img.SetProgressStep(5);
+  EXPECT_EQ(PictureBytes(img), drawn);
+  EXPECT_EQ(img.Quality(), 20);
+  EXPECT_TRUE(img.Progressive());
+  // Assigning an unchanged option decodes again.
+  img.SetOnePass(false);
+  EXPECT_EQ(PictureBytes(img), decoded);
+
+  TJPEGImage stored;
+  stored.AssignPicture(StoredBitmap());
+  stored.SetQuality(100);
+  stored.SetProgressive(true);
+  EXPECT_FALSE(stored.Picture().Empty());
+}
+
+TEST(TJPEGImage, OnProgressGetsTheControlTenTimesForTheMapHeight) {
+  JpegRecipe tall = Colour(16, 1200);
+  tall.components = 1;
+  tall.hSampling = tall.vSampling = 1;
+  const std::string file = Save("tall.jpg", MakeJpeg(tall));
+  TJPEGImage img;
+  int calls = 0;
+  img.OnProgress = [&](ui::Control& sender) {
+    EXPECT_EQ(&sender, &img);
+    ++calls;
+  };
+  img.SetFileName(file);
+  EXPECT_EQ(calls, 10);
+  calls = 0;
+  img.SetProgressStep(0);  // no reports, no division by zero
+  img.SetDither(TDither::None);
+  EXPECT_EQ(calls, 0);
+}
+
+struct PictureCase {
+  const char* name;
+  JpegRecipe recipe;
+  TNumOfColors colours;
+  bool grey;
+  int bitCount;
+};
+
+std::ostream& operator<<(std::ostream& os, const PictureCase& c) { return os << c.name; }
+
+class DecodedPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(DecodedPicture, IsTheBmpImage) {
+  const PictureCase& c = GetParam();
+  const Bytes jpeg = MakeJpeg(c.recipe);
+  const std::string file = Save(std::string(c.name) + ".jpg", jpeg);
+  DecodeOptions o;
+  o.NumOfColors = c.colours;
+  o.GrayScale = c.grey;
+  const jpegbmp::BmpBytes bmp = jpegbmp::DecodeToBmp(jpeg.data(), jpeg.size(), o);
+  const BmpView v(bmp.data(), bmp.size());
+
+  TJPEGImage img;
+  img.autoSize = true;
+  img.SetNumOfColors(c.colours);
+  img.SetGrayScale(c.grey);
+  img.SetFileName(file);
+  const ui::Bitmap& pic = img.Picture();
+  ASSERT_EQ(pic.BitCount(), c.bitCount);
+  ASSERT_EQ(pic.Width(), v.Width());
+  ASSERT_EQ(pic.Height(), v.Height());
+  EXPECT_EQ(img.Width(), v.Width());
+  EXPECT_EQ(img.Height(), v.Height());
+  EXPECT_EQ(pic.XPelsPerMeter(), v.XPelsPerMeter());
+  EXPECT_EQ(pic.YPelsPerMeter(), v.YPelsPerMeter());
+  ASSERT_EQ(size_t(pic.Stride()), v.Stride());
+  EXPECT_EQ(std::memcmp(pic.Bits(), bmp.data() + v.OffBits(), v.Stride() * v.Height()), 0);
+  if (c.bitCount == 8) {
+    ASSERT_EQ(pic.ColorTable().size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+      const RGBQUAD& q = pic.ColorTable()[i];
+      const uint8_t entry[4] = {q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbReserved};
+      ASSERT_EQ(std::memcmp(entry, v.Color(i), 4), 0) << "entry " << i;
+    }
+    EXPECT_NE(img.Picture().Palette(), nullptr);
+  }
+}
+
+JpegRecipe Dpcm(JpegRecipe s) {
+  s.densityUnit = 2;
+  s.xDensity = 28;
+  s.yDensity = 40;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DecodedPicture,
+    ::testing::Values(PictureCase{"defaults", Colour(45, 31), TNumOfColors::_256, false, 8},
+                      PictureCase{"true_colour", Dpcm(Colour(45, 31)), TNumOfColors::TrueColor, false, 24},
+                      PictureCase{"grey", Dpcm(Colour(33, 9)), TNumOfColors::TrueColor, true, 8},
+                      PictureCase{"sixteen", Colour(3, 20), TNumOfColors::_16, false, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

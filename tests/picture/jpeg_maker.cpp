@@ -1,0 +1,144 @@
+#include "jpeg_maker.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "jpeg_decoder.h"
+
+namespace {
+
+// Runs the encoder under the decoder's error policy; a failure is a broken
+// test, reported as an exception.
+struct Encoder {
+  Encoder() {
+    jpegbmp::InstallErrorPolicy(err);
+    cinfo.err = &err.pub;
+    Call([this] { jpeg_create_compress(&cinfo); });
+  }
+  ~Encoder() {
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+  }
+  template <typename F>
+  void Call(F&& f) {
+    using Fn = std::remove_reference_t<F>;
+    if (!jpegbmp::Protected(err, [](void* p) { (*static_cast<Fn*>(p))(); }, &f))
+      throw std::runtime_error(std::string("encoder: ") + err.message);
+  }
+  jpegbmp::ErrorManager err{};
+  jpeg_compress_struct cinfo{};
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+};
+
+// Smooth gradients with some noise, so that quantisers and dithering have
+// work to do.
+uint8_t Sample(int x, int y, int c, const JpegRecipe& s) {
+  uint32_t n = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(c) * 83492791u;
+  n = (n ^ (n >> 13)) * 1274126177u;
+  const int noise = int(n >> 27) - 16;
+  const int base = c == 0   ? x * 255 / (s.width > 1 ? s.width - 1 : 1)
+                   : c == 1 ? y * 255 / (s.height > 1 ? s.height - 1 : 1)
+                   : c == 2 ? ((x + y) * 4) & 255
+                            : (x * y) & 255;
+  const int v = base + noise;
+  return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+}  // namespace
+
+Bytes MakeJpeg(const JpegRecipe& s) {
+  Encoder e;
+  jpeg_compress_struct* c = &e.cinfo;
+  c->image_width = JDIMENSION(s.width);
+  c->image_height = JDIMENSION(s.height);
+  c->input_components = s.components;
+  c->in_color_space = s.components == 1 ? JCS_GRAYSCALE : s.components == 4 ? JCS_CMYK : JCS_RGB;
+  e.Call([c, &e, &s] {
+    jpeg_mem_dest(c, &e.buffer, &e.size);
+    jpeg_set_defaults(c);
+    jpeg_set_quality(c, s.quality, TRUE);
+    if (s.components == 4) {
+      // Adobe-style four components, as other encoders write them.
+      jpeg_set_colorspace(c, JCS_CMYK);
+    }
+    c->comp_info[0].h_samp_factor = s.hSampling;
+    c->comp_info[0].v_samp_factor = s.vSampling;
+    c->restart_in_rows = s.restartRows;
+    c->arith_code = s.arithmetic ? TRUE : FALSE;
+    c->density_unit = UINT8(s.densityUnit);
+    c->X_density = UINT16(s.xDensity);
+    c->Y_density = UINT16(s.yDensity);
+    if (s.progressive) jpeg_simple_progression(c);
+    jpeg_start_compress(c, TRUE);
+    for (const std::string& text : s.comments)
+      jpeg_write_marker(c, JPEG_COM, reinterpret_cast<const JOCTET*>(text.data()),
+                        unsigned(text.size()));
+  });
+  std::vector<JSAMPLE> row(size_t(s.width) * s.components);
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x)
+      for (int k = 0; k < s.components; ++k) row[size_t(x) * s.components + k] = Sample(x, y, k, s);
+    JSAMPROW rows[1] = {row.data()};
+    e.Call([c, &rows] { jpeg_write_scanlines(c, rows, 1); });
+  }
+  e.Call([c] { jpeg_finish_compress(c); });
+  return Bytes(e.buffer, e.buffer + e.size);
+}
+
+Bytes MakeTablesOnly() {
+  Encoder e;
+  jpeg_compress_struct* c = &e.cinfo;
+  c->in_color_space = JCS_RGB;
+  c->input_components = 3;
+  e.Call([c, &e] {
+    jpeg_mem_dest(c, &e.buffer, &e.size);
+    jpeg_set_defaults(c);
+    jpeg_write_tables(c);
+  });
+  return Bytes(e.buffer, e.buffer + e.size);
+}
+
+size_t FindMarker(const Bytes& j, uint8_t code) {
+  for (size_t i = 0; i + 1 < j.size(); ++i)
+    if (j[i] == 0xFF && j[i + 1] == code) return i;
+  return std::string::npos;
+}
+
+Bytes Truncated(const Bytes& j, size_t keep) { return Bytes(j.begin(), j.begin() + long(keep)); }
+
+Bytes InsertAt(const Bytes& j, size_t at, const Bytes& raw) {
+  Bytes out = j;
+  out.insert(out.begin() + long(at), raw.begin(), raw.end());
+  return out;
+}
+
+Bytes InsertAfterSoi(const Bytes& j, const Bytes& raw) { return InsertAt(j, 2, raw); }
+
+Bytes InsertBeforeEoi(const Bytes& j, const Bytes& raw) { return InsertAt(j, j.size() - 2, raw); }
+
+Bytes WithFrameSize(const Bytes& j, int width, int height) {
+  const size_t sof = FindMarker(j, 0xC0);
+  if (sof == std::string::npos) throw std::runtime_error("no baseline SOF");
+  Bytes out = j;
+  // FF C0, length (2), precision (1), height (2), width (2)
+  out[sof + 5] = uint8_t(height >> 8);
+  out[sof + 6] = uint8_t(height);
+  out[sof + 7] = uint8_t(width >> 8);
+  out[sof + 8] = uint8_t(width);
+  return out;
+}
+
+void WriteFile(const std::string& path, const Bytes& data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,42 @@
+// Test JPEGs made in the test itself with libjpeg's encoder, and the byte
+// surgery that turns them into broken ones.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct JpegRecipe {
+  int width = 16;
+  int height = 16;
+  int components = 3;  // 1 grey, 3 colour (YCbCr), 4 CMYK
+  int hSampling = 2;   // of the first component: 2x2 is 4:2:0, 1x1 is 4:4:4
+  int vSampling = 2;
+  int quality = 85;
+  bool progressive = false;
+  bool arithmetic = false;
+  int restartRows = 0;
+  int densityUnit = 0;  // JFIF: 0 aspect ratio only, 1 dots/inch, 2 dots/cm
+  int xDensity = 1;
+  int yDensity = 1;
+  std::vector<std::string> comments;  // written right after the JFIF header
+};
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes MakeJpeg(const JpegRecipe& recipe);
+// A datastream with tables only, no image.
+Bytes MakeTablesOnly();
+
+// The byte offset of the first marker 0xFF code, or npos.
+size_t FindMarker(const Bytes& jpeg, uint8_t code);
+Bytes Truncated(const Bytes& jpeg, size_t keep);
+Bytes InsertAt(const Bytes& jpeg, size_t at, const Bytes& raw);
+// Inserts raw bytes right after the SOI marker.
+Bytes InsertAfterSoi(const Bytes& jpeg, const Bytes& raw);
+// Inserts raw bytes just before the final EOI marker.
+Bytes InsertBeforeEoi(const Bytes& jpeg, const Bytes& raw);
+// Rewrites the image size in the SOF0 header.
+Bytes WithFrameSize(const Bytes& jpeg, int width, int height);
+
+void WriteFile(const std::string& path, const Bytes& data);
+Bytes ReadFile(const std::string& path);

@@ -63,81 +63,83 @@ std::vector<int> TintCountries(const std::vector<Shape>& countries, int palette_
   return tint;
 }
 
-void AddShapePath(cairo_t* cr, const Projection& proj, const Shape& shape) {
+void AddLinePath(cairo_t* cr, const std::vector<std::vector<Point>>& pieces) {
+  for (const auto& pts : pieces) {
+    if (pts.size() < 2) continue;
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+  }
+}
+
+void AddShapePath(cairo_t* cr, const Projection& proj, const Shape& shape, bool for_fill) {
   for (const Polygon& poly : shape.polygons)
     for (const Ring& ring : poly) {
-      std::vector<Point> pts = ProjectRing(proj, ring);
-      if (pts.size() < 3) continue;
-      cairo_move_to(cr, pts[0].x, pts[0].y);
-      for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
-      cairo_close_path(cr);
+      auto pieces = ProjectLine(proj, ring, true);
+      if (for_fill) {
+        for (const auto& pts : pieces) {
+          if (pts.size() < 3) continue;
+          cairo_move_to(cr, pts[0].x, pts[0].y);
+          for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+          cairo_close_path(cr);
+        }
+      } else {
+        bool whole = pieces.size() == 1 && ring.size() > 2 && ring.front().lon == ring.back().lon &&
+                     ring.front().lat == ring.back().lat;
+        AddLinePath(cr, pieces);
+        if (whole) cairo_close_path(cr);
+      }
     }
 }
 
-// One-dimensional squared distance transform (Felzenszwalb and Huttenlocher).
-static void Edt1d(const float* f, int n, float* d, int* v, float* z) {
-  const float inf = std::numeric_limits<float>::infinity();
+// One-dimensional squared distance transform (Felzenszwalb and Huttenlocher):
+// the lower envelope of the parabolas rooted at every sample.
+static void Edt1d(const double* f, int n, double* d, int* v, double* z) {
+  const double inf = std::numeric_limits<double>::infinity();
   int k = 0;
   v[0] = 0;
   z[0] = -inf;
   z[1] = inf;
+  auto cross = [&](int q, int p) { return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * (q - p)); };
   for (int q = 1; q < n; ++q) {
-    if (f[q] == inf) continue;
-    if (f[v[k]] == inf) {
-      v[k] = q;
-      continue;
-    }
-    float s;
-    for (;;) {
-      int p = v[k];
-      s = ((f[q] + float(q) * q) - (f[p] + float(p) * p)) / (2.0f * (q - p));
-      if (s > z[k] || k == 0) break;
+    double s = cross(q, v[k]);
+    while (s <= z[k]) {
       --k;
-    }
-    if (s <= z[k] && k == 0) {
-      v[0] = q;
-      z[0] = -inf;
-      z[1] = inf;
-      continue;
+      s = cross(q, v[k]);
     }
     ++k;
     v[k] = q;
     z[k] = s;
     z[k + 1] = inf;
   }
-  if (f[v[0]] == inf) {
-    for (int q = 0; q < n; ++q) d[q] = inf;
-    return;
-  }
   k = 0;
   for (int q = 0; q < n; ++q) {
     while (z[k + 1] < q) ++k;
-    float dq = float(q - v[k]);
+    double dq = double(q - v[k]);
     d[q] = dq * dq + f[v[k]];
   }
 }
 
 std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int width, int height) {
-  const float inf = std::numeric_limits<float>::infinity();
-  std::vector<float> grid(size_t(width) * height);
-  for (size_t i = 0; i < grid.size(); ++i) grid[i] = feature[i] ? 0.f : inf;
+  const double far = 1e30;  // finite, so the envelope arithmetic stays defined
+  std::vector<double> grid(size_t(width) * height);
+  for (size_t i = 0; i < grid.size(); ++i) grid[i] = feature[i] ? 0.0 : far;
   // Columns first, then rows; each line is independent.
   ParallelRows(width, [&](int x) {
-    std::vector<float> f(size_t(height)), d(size_t(height)), z(size_t(height) + 1);
-    std::vector<int> v(size_t(height));
+    std::vector<double> f(static_cast<size_t>(height)), d(static_cast<size_t>(height)), z(static_cast<size_t>(height) + 1);
+    std::vector<int> v(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) f[size_t(y)] = grid[size_t(y) * width + x];
     Edt1d(f.data(), height, d.data(), v.data(), z.data());
     for (int y = 0; y < height; ++y) grid[size_t(y) * width + x] = d[size_t(y)];
   });
+  std::vector<float> out(grid.size());
   ParallelRows(height, [&](int y) {
-    std::vector<float> f(size_t(width)), d(size_t(width)), z(size_t(width) + 1);
-    std::vector<int> v(size_t(width));
-    float* row = &grid[size_t(y) * width];
-    std::copy(row, row + width, f.begin());
-    Edt1d(f.data(), width, d.data(), v.data(), z.data());
-    for (int x = 0; x < width; ++x) row[x] = std::sqrt(d[size_t(x)]);
+    std::vector<double> d(static_cast<size_t>(width)), z(static_cast<size_t>(width) + 1);
+    std::vector<int> v(static_cast<size_t>(width));
+    const double* row = &grid[size_t(y) * width];
+    Edt1d(row, width, d.data(), v.data(), z.data());
+    for (int x = 0; x < width; ++x) out[size_t(y) * width + x] = float(std::sqrt(std::min(d[size_t(x)], far)));
   });
-  return grid;
+  return out;
 }
 
 Geography Rasterize(const World& world, const Projection& proj, int width, int height) {
@@ -149,7 +151,7 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
   cairo_t* cr = cairo_create(mask);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  for (const Shape& s : world.land) AddShapePath(cr, proj, s);
+  for (const Shape& s : world.land) AddShapePath(cr, proj, s, true);
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(mask);
@@ -171,7 +173,7 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
   for (size_t c = 0; c < world.countries.size(); ++c) {
     uint32_t id = uint32_t(c + 1);
     cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0, (id & 255) / 255.0);
-    AddShapePath(cr, proj, world.countries[c]);
+    AddShapePath(cr, proj, world.countries[c], true);
     cairo_fill(cr);
   }
   cairo_destroy(cr);

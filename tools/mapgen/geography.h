@@ -1,6 +1,8 @@
 // The world as the painters need it: the countries and coasts from
 // world-atlas, and per-pixel rasters of land, country and distances.
 #pragma once
+#include <cairo.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +42,8 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
 // flag is set (0 on those pixels).
 std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int width, int height);
 
-// Adds the rings of a shape to the current cairo path.
-struct _cairo;
-void AddShapePath(struct _cairo* cr, const Projection& proj, const Shape& shape);
+// Adds the rings of a shape to the current cairo path: closed pieces for
+// filling, or open ones for stroking (so no line runs along the rim).
+void AddShapePath(cairo_t* cr, const Projection& proj, const Shape& shape, bool for_fill);
+// Adds a polyline, broken where it crosses the 180th meridian.
+void AddLinePath(cairo_t* cr, const std::vector<std::vector<Point>>& pieces);

@@ -32,22 +32,34 @@ Projection PictureProjection(int width, int height) {
   return {width / 2.0, height / 2.0, outer_a - kFrameWidth, outer_b - kFrameWidth};
 }
 
-std::vector<Point> ProjectRing(const Projection& p, const Ring& ring) {
-  std::vector<Point> out;
-  out.reserve(ring.size() + 16);
-  for (size_t i = 0; i < ring.size(); ++i) {
-    const GeoPoint& g = ring[i];
+std::vector<std::vector<Point>> ProjectLine(const Projection& p, const Ring& line, bool closed) {
+  std::vector<std::vector<Point>> pieces(1);
+  bool split = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const GeoPoint& g = line[i];
     if (i > 0) {
-      const GeoPoint& prev = ring[i - 1];
+      const GeoPoint& prev = line[i - 1];
       double dlon = g.lon - prev.lon, dlat = g.lat - prev.lat;
-      int steps = int(std::ceil(std::max(std::fabs(dlon), std::fabs(dlat)) / 1.0));
-      if (std::fabs(dlon) < 180.0)
+      if (std::fabs(dlon) > 180.0) {
+        split = true;
+        pieces.emplace_back();
+      } else {
+        int steps = int(std::ceil(std::max(std::fabs(dlon), std::fabs(dlat)) / 1.0));
         for (int k = 1; k < steps; ++k) {
           double t = double(k) / steps;
-          out.push_back(p.Forward(prev.lon + dlon * t, prev.lat + dlat * t));
+          pieces.back().push_back(p.Forward(prev.lon + dlon * t, prev.lat + dlat * t));
         }
+      }
     }
-    out.push_back(p.Forward(g.lon, g.lat));
+    pieces.back().push_back(p.Forward(g.lon, g.lat));
   }
-  return out;
+  if (closed && split && pieces.size() > 1) {
+    // The ring's start lies inside a piece: join the tail to the head.
+    auto& head = pieces.front();
+    auto tail = std::move(pieces.back());
+    pieces.pop_back();
+    tail.insert(tail.end(), head.begin() + 1, head.end());
+    head = std::move(tail);
+  }
+  return pieces;
 }

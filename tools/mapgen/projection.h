@@ -28,5 +28,8 @@ Projection PictureProjection(int width, int height);
 // Width in pixels of the graduated frame around the oval.
 constexpr double kFrameWidth = 16.0;
 
-// Projects a ring, adding points where a straight lon/lat step would bend.
-std::vector<Point> ProjectRing(const Projection& p, const Ring& ring);
+// Projects a line of points, adding points where a straight lon/lat step
+// would bend. A step across the 180th meridian starts a new piece; for a
+// closed ring the last piece continues into the first, so every piece of a
+// ring begins and ends on the rim (or is the whole ring).
+std::vector<std::vector<Point>> ProjectLine(const Projection& p, const Ring& line, bool closed);

@@ -66,7 +66,7 @@ Polygon StitchPolygon(const json& rings, const std::vector<std::vector<GeoPoint>
 }
 
 void AddGeometry(const json& g, const std::vector<std::vector<GeoPoint>>& arcs, std::vector<Shape>& out) {
-  std::string type = g.value("type", "");
+  std::string type = g.contains("type") && g["type"].is_string() ? g["type"].get<std::string>() : "";
   if (type == "GeometryCollection") {
     for (const json& child : g.at("geometries")) AddGeometry(child, arcs, out);
     return;
@@ -78,7 +78,7 @@ void AddGeometry(const json& g, const std::vector<std::vector<GeoPoint>>& arcs, 
     s.polygons.push_back(StitchPolygon(g.at("arcs"), arcs, s.arcs));
   } else if (type == "MultiPolygon") {
     for (const json& p : g.at("arcs")) s.polygons.push_back(StitchPolygon(p, arcs, s.arcs));
-  } else if (!type.empty() && type != "null") {
+  } else if (!type.empty()) {
     return;  // lines and points carry no area
   }
   out.push_back(std::move(s));

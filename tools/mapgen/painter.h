@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+#include "canvas.h"
+
+// Paints the whole picture, layer by layer. Throws on missing data or fonts.
+void PaintMap(Canvas& canvas, const std::string& atlas_dir);

@@ -50,3 +50,54 @@ cd "$root"
     bench_case "$jpeg" "control defaults (256, two-pass FS)" "" "-colors 256 -dct int -dither fs"
   done
 )
+
+# ---- Display under Wine, on a private 1920x1080 display:
+#  display_bench: CPU time of one hand tick and of one scrolling step with
+#  its repaint, and the process's memory; then the saver itself (/s): CPU
+#  share of the saver, Xvfb and wineserver once the credits are gone, its
+#  resident memory, and exit code 0 after a typed key.
+(
+  . tools/xvfb.sh
+  export HORALUX_FORCE_XVFB=1  # a display of known size, all to ourselves
+  # A prefix of our own: a wineserver shared with runs on other displays
+  # would mix up their X windows.
+  export WINEPREFIX="${WINEPREFIX:-$root/build/bench/wineprefix}"
+  trap 'wineserver -k >/dev/null 2>&1 || true; horalux_stop_xvfb' EXIT
+  horalux_start_xvfb 1920x1080x24
+  horalux_wine_env "$root"
+  wineserver -p >/dev/null 2>&1 || true
+  cmake --build build/win32 --target display_bench horalux >/dev/null
+  map_win="$(winepath -w "$root/build/map/horalux-map.bmp" 2>/dev/null)"
+
+  echo "Display: display_bench, ${HORALUX_BENCH_STEPS:-300} scroll steps per row"
+  wine build/win32/tests/display/display_bench.exe "$map_win" "${HORALUX_BENCH_STEPS:-300}"
+
+  echo "Display: horalux.scr /s"
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+  wine build/win32/horalux.scr /s &
+  wine_pid=$!
+  saver=""
+  for _ in $(seq 100); do
+    saver="$(pgrep -n -f 'horalux\.scr' || true)"
+    [ -n "$saver" ] && break
+    sleep 0.1
+  done
+  [ -n "$saver" ] || saver=$wine_pid
+  server="$(pgrep -n -x wineserver || true)"
+  warm="${HORALUX_BENCH_WARMUP:-7}" span="${HORALUX_BENCH_SECONDS:-10}"
+  sleep "$warm"
+  hz=$(getconf CLK_TCK)
+  s0=$(cpu_ticks "$saver"); x0=$(cpu_ticks "$HORALUX_XVFB_PID"); w0=$(cpu_ticks "${server:-$saver}")
+  sleep "$span"
+  s1=$(cpu_ticks "$saver"); x1=$(cpu_ticks "$HORALUX_XVFB_PID"); w1=$(cpu_ticks "${server:-$saver}")
+  share() { awk -v d="$1" -v hz="$hz" -v s="$span" 'BEGIN { printf "%5.1f %%", 100 * d / hz / s }'; }
+  echo "  CPU over ${span} s after ${warm} s: saver $(share $((s1 - s0)))  Xvfb $(share $((x1 - x0)))  wineserver $(share $((w1 - w0)))"
+  echo "  $(grep -E 'VmRSS|VmHWM' "/proc/$saver/status" | tr -s ' \t' ' ' | paste -sd ' ')"
+  mkdir -p build/screenshots
+  import -window root build/screenshots/bench-running.png
+  xdotool key a
+  rc=0
+  wait "$wine_pid" || rc=$?
+  echo "  exit code after a typed key: $rc"
+  [ "$rc" -eq 0 ]
+)

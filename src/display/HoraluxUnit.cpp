@@ -1,15 +1,178 @@
 #include "HoraluxUnit.h"
 
+#include "band_random.h"
+#include "exit_rules.h"
+#include "resource_ids.h"
+#include "scrolling.h"
+
 TMainForm* MainForm = nullptr;
+int MouseMoveCount = 0;
+int MapDirection = 0;
+
+TimeOfDay SystemLocalTime() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return TimeOfDay{st.wHour, st.wMinute, st.wSecond};
+}
+std::function<TimeOfDay()> ReadLocalTime = SystemLocalTime;
+
+const char* const kCreditsText =
+    "Horalux  -  the clocks of the world on an antique map  -  made by the Horalux team";
+
+namespace {
+
+// The map travels inside the executable as a plain BMP file; a program
+// without it (a test) starts with an empty picture.
+void LoadMapPicture(MapPicture& picture) {
+  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE), MAKEINTRESOURCEA(10));
+  if (!res) return;
+  HGLOBAL data = LoadResource(nullptr, res);
+  const void* bytes = data ? LockResource(data) : nullptr;
+  if (!bytes) return;
+  picture.LoadPictureFromBmp(static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res));
+}
+
+// The decoding options the three pictures are stored with. They matter only
+// if a JPEG file is ever loaded; applied as stored values, so nothing decodes.
+void ApplyStoredJpegOptions(MapPicture& p) {
+  p.SetNumOfColors(TNumOfColors::TrueColor);
+  p.SetDCTMethod(TDCTMethod::Integ);
+  p.SetDither(TDither::FS);
+  p.SetFastProcessing(true);
+  p.SetGrayScale(false);
+  p.SetNoSmooth(false);
+  p.SetOnePass(false);
+  p.SetProgressStep(10);
+  p.SetQuality(75);
+}
+
+}  // namespace
 
 TMainForm::TMainForm() {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;
-  color = 0x000000;
   cursor = IDC_CROSS;
+  font.name = "MS Sans Serif";
+  font.height = -11;
   SetBounds(214, 176, 688, 768);
   SetClientSize(688, 768);
-  OnActivate = [this] { SetWindowState(ui::WindowState::Maximized); };
-  OnKeyPress = [this](char&) { Close(); };
+
+  // Creation order is the stacking order: img1 lowest, Label1 on top.
+  Panelbild.SetParent(this);
+  Panelbild.SetBounds(0, 0, 688, 768);
+  Panelbild.align = ui::Align::Client;
+  Panelbild.color = 0x000000;
+  Panelbild.font.name = "MS Sans Serif";
+  Panelbild.font.height = -11;
+  Panelbild.font.color = 0xFFFFFF;
+
+  auto countMove = [this](ui::Control& sender, int x, int y) { img1MouseMove(sender, x, y); };
+  // As when a stored form is read: values are stored, nothing decodes.
+  for (MapPicture* p : {&img1, &img2, &imgrita1}) {
+    p->BeginLoading();
+    ApplyStoredJpegOptions(*p);
+  }
+
+  img1.SetParent(&Panelbild);
+  img1.SetBounds(45, 0, kMapWidth, kMapHeight);
+  img1.autoSize = true;
+  img1.OnMouseMove = countMove;
+  LoadMapPicture(img1);
+
+  img2.SetParent(&Panelbild);
+  img2.SetBounds(-6798, 224, 7574, 768);
+  img2.autoSize = true;
+  img2.OnMouseMove = countMove;
+
+  imgrita1.SetParent(&Panelbild);
+  imgrita1.SetVisible(false);
+  imgrita1.SetBounds(-6862, 376, 7574, 768);
+  imgrita1.autoSize = true;
+  imgrita1.transparent = true;
+  imgrita1.OnMouseMove = countMove;
+
+  for (MapPicture* p : {&img1, &img2, &imgrita1}) p->EndLoading();
+
+  Label1.SetParent(&Panelbild);
+  Label1.SetBounds(8, 8, 905, 20);
+  Label1.font.name = "MS Sans Serif";
+  Label1.font.height = -16;
+  Label1.font.bold = true;
+  Label1.font.color = 0xFFFFFF;
+  Label1.transparent = false;
+  Label1.SetCaption(kCreditsText);
+
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  Timermove.OnTimer = [this] { TimermoveTimer(); };
+  Timer22.OnTimer = [this] { Timer22Timer(); };
+  Timerrita.OnTimer = [this] { TimerritaTimer(); };
+
+  OnCreate = [this] { FormCreate(); };
+  OnActivate = [this] { FormActivate(); };
+  OnKeyPress = [this](char& key) { FormKeyPress(key); };
+}
+
+void TMainForm::FormKeyPress(char&) { Close(); }
+
+void TMainForm::FormActivate() {
+  SetWindowState(ui::WindowState::Maximized);
+  PlaceMap();
+  Timermove.SetEnabled(true);
+}
+
+void TMainForm::Timer1Timer() { MouseMoveCount = 0; }
+
+void TMainForm::FormCreate() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  SeedRandom(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u + st.wMilliseconds);
+  MouseMoveCount = 0;
+}
+
+void TMainForm::PlaceMap() {
+  const int w = img1.Width(), h = img1.Height();
+  img1.SetLeft(RandomBelow(w));
+  MapDirection = RandomBelow(2);
+  // Only the first activation finds imgrita1 empty; later ones find hands
+  // on img1, so the clean copy is kept.
+  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(img1);
+  img2.AssignPicture(img1);
+  img2.SetBounds(img2.Left(), img2.Top(), w, h);
+  img1.SetTop(CenteredTop(Panelbild.Height(), h));
+  img2.SetTop(img1.Top());
+}
+
+void TMainForm::TimermoveTimer() {
+  const BandStep step = ScrollBand(img1.Left(), img2.Left(), MapDirection, img1.Width());
+  img1.SetLeft(step.Img1Left);
+  img2.SetLeft(step.Img2Left);
+}
+
+void TMainForm::img1MouseMove(ui::Control&, int, int) {
+  if (CountMouseMove(MouseMoveCount)) Close();
+}
+
+void TMainForm::Timer22Timer() {
+  Label1.SetVisible(false);
+  Timer22.SetEnabled(false);
+}
+
+void TMainForm::TimerritaTimer() {
+  Timerrita.SetInterval(1000);
+  const TimeOfDay now = ReadLocalTime();
+  // The clean copy takes the previous hands away; nothing is erased.
+  img1.AssignPicture(imgrita1);
+  img2.AssignPicture(imgrita1);
+  for (const HandStroke& stroke : ClockStrokes(now)) DrawHand(stroke);
+}
+
+void TMainForm::DrawHand(const HandStroke& s) {
+  for (MapPicture* picture : {&img1, &img2}) {
+    ui::Canvas& canvas = picture->GetCanvas();
+    canvas.SetPenColor(s.Color);
+    canvas.SetPenWidth(s.Width);
+    canvas.MoveTo(s.From.X, s.From.Y);
+    canvas.LineTo(s.To.X, s.To.Y);
+  }
 }

@@ -1,11 +1,61 @@
-// The display window: the map band and its clocks, full screen.
+// The display window: the drifting map band with its clocks, full screen,
+// closed by a typed character or by moving the mouse over the map.
 #pragma once
+#include <functional>
+
+#include "clock_hands.h"
 #include "form.h"
+#include "JpgImg.h"
+#include "image.h"
+#include "label.h"
+#include "panel.h"
+#include "timer.h"
+
+// The picture control class of the three map pictures.
+using MapPicture = TJPEGImage;
 
 class TMainForm : public ui::Form {
  public:
   TMainForm();
   const char* ClassName() const override { return "TMainForm"; }
+
+  // Components, in the designer's declaration order; the stacking order on
+  // the panel is set up in the constructor.
+  ui::Timer Timer1{1000, true};
+  ui::Panel Panelbild;
+  ui::Timer Timermove{100, false};
+  ui::Label Label1;
+  ui::Timer Timer22{5000, true};
+  MapPicture img1;
+  MapPicture img2;
+  MapPicture imgrita1;
+  ui::Timer Timerrita{100, true};
+
+  void FormKeyPress(char& key);
+  void FormActivate();
+  void Timer1Timer();
+  void FormCreate();
+  void TimermoveTimer();
+  void img1MouseMove(ui::Control& sender, int x, int y);
+  void Timer22Timer();
+  void TimerritaTimer();
+
+  // Random start place and direction, fresh copies of the picture, vertical
+  // centring; run on every activation.
+  void PlaceMap();
+
+ private:
+  // One stroke on both visible pictures.
+  void DrawHand(const HandStroke& stroke);
 };
 
 extern TMainForm* MainForm;
+extern int MouseMoveCount;
+extern int MapDirection;  // 1: the band moves right; otherwise left
+
+// Where the hand tick reads the local time; tests put their own clock here.
+extern std::function<TimeOfDay()> ReadLocalTime;
+TimeOfDay SystemLocalTime();
+
+// The credits line.
+extern const char* const kCreditsText;

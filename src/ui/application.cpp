@@ -35,6 +35,7 @@ void Application::Run() {
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
+    if (IsDialogKeyMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -47,9 +48,18 @@ void Application::ProcessMessages() {
       terminated_ = true;
       break;
     }
+    if (IsDialogKeyMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+bool Application::IsDialogKeyMessage(MSG& msg) {
+  if (!msg.hwnd) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  for (const auto& f : forms_)
+    if (f->dialogKeys && f->Handle() == root) return IsDialogMessageA(root, &msg) != FALSE;
+  return false;
 }
 
 void Application::Terminate() {

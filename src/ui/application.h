@@ -47,6 +47,7 @@ class Application {
 
  private:
   void Adopt(std::unique_ptr<Form> form);
+  bool IsDialogKeyMessage(MSG& msg);
   std::vector<std::unique_ptr<Form>> forms_;
   Form* mainForm_ = nullptr;
   std::string title_;

@@ -106,7 +106,17 @@ void Bitmap::Assign(const Bitmap& other) {
     return;
   }
   GdiFlush();
-  Create(other.width_, other.height_, other.bitCount_, other.colors_);
+  // Same size and format: copy into the pixels we have instead of making a
+  // new DIB (the map is copied twice a second, 18 MB each).
+  if (bits_ && width_ == other.width_ && height_ == other.height_ && bitCount_ == other.bitCount_) {
+    if (bitCount_ == 8) {
+      colors_ = other.colors_;
+      SetDIBColorTable(dc_.get(), 0, static_cast<UINT>(colors_.size()), colors_.data());
+      palette_.reset();
+    }
+  } else {
+    Create(other.width_, other.height_, other.bitCount_, other.colors_);
+  }
   std::memcpy(bits_, other.bits_, size_t(other.Stride()) * other.height_);
   xPels_ = other.xPels_;
   yPels_ = other.yPels_;

@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "application.h"
 #include "canvas.h"
@@ -42,9 +43,7 @@ void GraphicControl::Invalidate() {
 }
 
 void GraphicControl::BoundsChanged(const RECT& oldBounds) {
-  if (!parent_ || !visible_) return;
-  parent_->InvalidateArea(oldBounds);
-  parent_->InvalidateArea(BoundsRect());
+  if (parent_ && visible_) parent_->GraphicChildMoved(*this, oldBounds);
 }
 
 void GraphicControl::VisibilityChanged() {
@@ -123,6 +122,7 @@ void WinControl::HandleNeeded() {
     nativeProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWndProc)));
   }
+  HandleCreated();
   for (Control* c : children_)
     if (auto* w = dynamic_cast<WinControl*>(c)) w->HandleNeeded();
   RealignChildren();
@@ -152,6 +152,114 @@ void WinControl::Invalidate() {
 
 void WinControl::InvalidateArea(const RECT& r) {
   if (HandleAllocated()) InvalidateRect(Handle(), &r, FALSE);
+}
+
+namespace {
+
+using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
+
+UniqueRegion RectRegion(const RECT& r) { return UniqueRegion(CreateRectRgnIndirect(&r)); }
+
+void AddRect(HRGN to, const RECT& r) {
+  if (IsRectEmpty(&r)) return;
+  UniqueRegion piece = RectRegion(r);
+  CombineRgn(to, to, piece.get(), RGN_OR);
+}
+
+std::vector<RECT> RegionRects(HRGN rgn) {
+  std::vector<RECT> rects;
+  const DWORD size = GetRegionData(rgn, 0, nullptr);
+  if (size == 0) return rects;
+  std::vector<char> buffer(size);
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (GetRegionData(rgn, size, data) == 0) return rects;
+  const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
+  rects.assign(first, first + data->rdh.nCount);
+  return rects;
+}
+
+}  // namespace
+
+void WinControl::GraphicChildMoved(const GraphicControl& child, const RECT& oldBounds) {
+  if (!HandleAllocated()) return;
+  if (ScrollMovedChild(child, oldBounds)) return;
+  InvalidateArea(oldBounds);
+  InvalidateArea(child.BoundsRect());
+}
+
+bool WinControl::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
+  const RECT n = child.BoundsRect();
+  const int dx = n.left - o.left, dy = n.top - o.top;
+  const int w = o.right - o.left, h = o.bottom - o.top;
+  // Straight moves only: one copy per move keeps the order of reads and
+  // writes trivial.
+  if ((dx == 0) == (dy == 0) || n.right - n.left != w || n.bottom - n.top != h) return false;
+  if (std::abs(dx) >= w || std::abs(dy) >= h || !child.Opaque()) return false;
+  if (!IsWindowVisible(Handle()) || IsIconic(Handle())) return false;
+  for (Control* c : children_)
+    if (dynamic_cast<WinControl*>(c) && c->Visible()) return false;  // child windows clip the copy
+
+  RECT client;
+  GetClientRect(Handle(), &client);
+  RECT shifted = client, src, dst;
+  OffsetRect(&shifted, -dx, -dy);
+  // Pixels of the old place that stay on screen after the move.
+  if (!IntersectRect(&src, &o, &client) || !IntersectRect(&src, &src, &shifted)) return false;
+  dst = src;
+  OffsetRect(&dst, dx, dy);
+
+  UniqueRegion stale(CreateRectRgn(0, 0, 0, 0));
+  const bool anyStale = GetUpdateRgn(Handle(), stale.get(), FALSE) > NULLREGION;
+  UniqueRegion repaint(CreateRectRgn(0, 0, 0, 0));
+  ScrollWindowEx(Handle(), dx, dy, &src, &dst, repaint.get(), nullptr, 0);
+
+  // Everything the move touched, except what the copy put in place.
+  RECT touched;
+  UnionRect(&touched, &o, &n);
+  IntersectRect(&touched, &touched, &client);
+  UniqueRegion rest = RectRegion(touched), copied = RectRegion(dst);
+  CombineRgn(rest.get(), rest.get(), copied.get(), RGN_DIFF);
+  CombineRgn(repaint.get(), repaint.get(), rest.get(), RGN_OR);
+  // Pixels copied from a place still waiting for its paint are stale too.
+  if (anyStale) {
+    UniqueRegion from = RectRegion(src);
+    CombineRgn(stale.get(), stale.get(), from.get(), RGN_AND);
+    OffsetRgn(stale.get(), dx, dy);
+    CombineRgn(repaint.get(), repaint.get(), stale.get(), RGN_OR);
+  }
+  // Controls above it were copied along or copied over.
+  bool above = false;
+  for (Control* c : children_) {
+    if (c == &child) {
+      above = true;
+      continue;
+    }
+    if (!above || !c->Visible()) continue;
+    RECT r = c->BoundsRect(), moved = r, part;
+    OffsetRect(&moved, dx, dy);
+    if (IntersectRect(&part, &r, &dst)) AddRect(repaint.get(), part);
+    if (IntersectRect(&part, &moved, &dst)) AddRect(repaint.get(), part);
+  }
+  InvalidateRgn(Handle(), repaint.get(), FALSE);
+  return true;
+}
+
+void WinControl::PaintUpdateRegion() {
+  UniqueRegion update(CreateRectRgn(0, 0, 0, 0));
+  const int kind = GetUpdateRgn(Handle(), update.get(), FALSE);
+  PaintGuard paint(Handle());
+  const RECT& box = paint.area();
+  if (kind == COMPLEXREGION) {
+    const std::vector<RECT> rects = RegionRects(update.get());
+    long long pieces = 0;
+    for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
+    const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
+    if (!rects.empty() && rects.size() <= 32 && pieces * 2 < whole) {
+      for (const RECT& r : rects) PaintClient(paint.dc(), r);
+      return;
+    }
+  }
+  PaintClient(paint.dc(), box);
 }
 
 int WinControl::ClientWidth() const {
@@ -203,17 +311,41 @@ LRESULT WinControl::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(Handle(), msg, wp, lp);
 }
 
+bool WinControl::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  HWND source = reinterpret_cast<HWND>(lp);
+  if (msg == WM_NOTIFY) source = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
+  for (Control* c : children_) {
+    auto* w = dynamic_cast<WinControl*>(c);
+    if (!w || (source && w->Handle() != source)) continue;
+    if (w->Reflected(msg, wp, lp, result)) return true;
+  }
+  return false;
+}
+
 LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+      // Native controls report to their parent: hand it on to the control.
+      // A command without a source goes to every child only for the dialog
+      // keys' IDOK and IDCANCEL.
+      const bool broadcast = msg == WM_COMMAND && !lp && (wp == IDOK || wp == IDCANCEL);
+      if (!lp && !broadcast) break;
+      LRESULT r = 0;
+      if (ReflectToChild(msg, wp, lp, r)) return r;
+      break;
+    }
     case WM_ERASEBKGND:
       if (nativeProc_) break;
       return 1;  // the paint covers everything
-    case WM_PAINT: {
+    case WM_PAINT:
       if (nativeProc_) break;
-      PaintGuard paint(Handle());
-      PaintClient(paint.dc(), paint.area());
+      PaintUpdateRegion();
       return 0;
-    }
     case WM_SIZE:
       RealignChildren();
       break;

@@ -74,6 +74,9 @@ class GraphicControl : public Control {
   // coordinates.
   virtual void Paint(HDC dc, const RECT& clip) = 0;
   void Invalidate() override;
+  // True when Paint covers every pixel of the bounds, so that nothing below
+  // shows through; a moved opaque control can reuse its pixels on screen.
+  virtual bool Opaque() const { return false; }
 
  protected:
   void BoundsChanged(const RECT& oldBounds) override;
@@ -105,6 +108,10 @@ class WinControl : public Control {
   void SetBounds(int left, int top, int width, int height) override;
   void Invalidate() override;
   void InvalidateArea(const RECT& r);
+  // Repaints after a graphic child moved from oldBounds. A short straight
+  // move of an opaque child copies the pixels already on screen and
+  // repaints only what that cannot give.
+  void GraphicChildMoved(const GraphicControl& child, const RECT& oldBounds);
 
   // Background colour as 0xRRGGBB; painted behind graphic children.
   uint32_t color = 0xF0F0F0;
@@ -122,17 +129,32 @@ class WinControl : public Control {
   virtual void FillCreateParams(CreateParams& params);
   virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
+  // Runs once the window exists, before its children are created.
+  virtual void HandleCreated() {}
+  // A notification that the parent got from this control's window
+  // (WM_COMMAND, WM_HSCROLL, WM_CTLCOLOR...), or a WM_COMMAND without a
+  // source (IDOK, IDCANCEL from the dialog keys) offered to every child.
+  // True when handled, with the answer in result.
+  virtual bool Reflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    (void)msg, (void)wp, (void)lp, (void)result;
+    return false;
+  }
   // Paints the background and the graphic children into one off-screen
   // buffer first, so that nothing flickers.
   void PaintClient(HDC dc, const RECT& area);
   void RealignChildren();
   void VisibilityChanged() override;
+  // WM_PAINT: the update region rectangle by rectangle when it is made of
+  // a few small pieces (the strips a scroll leaves), else its bounding box.
+  void PaintUpdateRegion();
   // Windows of native controls keep their own procedure; subclassing keeps
   // it as the default.
   WNDPROC nativeProc_ = nullptr;
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool ScrollMovedChild(const GraphicControl& child, const RECT& oldBounds);
+  bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   friend class Form;
 
   UniqueWindow hwnd_;

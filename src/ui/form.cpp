@@ -128,6 +128,9 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATE: {
       LRESULT r = DefaultProc(msg, wp, lp);
       active_ = LOWORD(wp) != WA_INACTIVE;
+      // The system focuses the form itself; a dialog wants its first control.
+      if (active_ && dialogKeys && !IsChild(Handle(), GetFocus()))
+        if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE)) SetFocus(first);
       if (active_ && !HIWORD(wp) && OnActivate) OnActivate();
       return r;
     }
@@ -140,6 +143,14 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       Close();
       return 0;
+    case DM_GETDEFID: {
+      // Asked by the dialog manager: Enter belongs to the focused button.
+      HWND focus = GetFocus();
+      if (dialogKeys && IsChild(Handle(), focus) &&
+          (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+      break;
+    }
     case WM_SIZE:
       if (borderStyle != BorderStyle::None) {
         if (wp == SIZE_MAXIMIZED) windowState_ = WindowState::Maximized;

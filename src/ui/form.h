@@ -33,6 +33,9 @@ class Form : public WinControl {
   LPCSTR cursor = IDC_ARROW;
   Font font;
   bool initiallyVisible = false;
+  // Tab, Enter and Escape work as in a dialog box (the message loop hands
+  // them to the dialog manager), and activation focuses the first control.
+  bool dialogKeys = false;
 
   // Client size as designed; the window size follows from the frame.
   void SetClientSize(int w, int h);

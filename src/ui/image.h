@@ -24,6 +24,12 @@ class Image : public GraphicControl {
   Canvas& GetCanvas() { return picture_.GetCanvas(); }
 
   void Paint(HDC dc, const RECT& clip) override;
+  // The picture is drawn at its own size; it hides what lies below only
+  // where it covers the whole control.
+  bool Opaque() const override {
+    return !transparent && !picture_.Empty() && picture_.DC() && picture_.Width() >= width_ &&
+           picture_.Height() >= height_;
+  }
 
  protected:
   // Call after the picture changed: sizes the control and repaints.

@@ -1,0 +1,131 @@
+// Benchmark of the display window under Wine: CPU time of one hand tick and
+// of one scrolling step with its repaint, and the process's memory. Run by
+// tools/bench.sh on a 1920x1080 display; not a test.
+//   display_bench [map.bmp] [iterations]
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "HoraluxUnit.h"
+#include "application.h"
+
+namespace {
+
+double ThreadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  auto ms = [](const FILETIME& f) {
+    return (static_cast<unsigned long long>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+double WallMs() {
+  static LARGE_INTEGER freq = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart * 1000.0 / freq.QuadPart;
+}
+
+template <typename Step>
+void Measure(const char* what, int iterations, Step step) {
+  step();  // warm up
+  const double cpu0 = ThreadCpuMs(), wall0 = WallMs();
+  for (int i = 0; i < iterations; ++i) step();
+  const double cpu = (ThreadCpuMs() - cpu0) / iterations, wall = (WallMs() - wall0) / iterations;
+  std::printf("%-44s cpu %7.2f ms   wall %7.2f ms   (%d runs)\n", what, cpu, wall, iterations);
+}
+
+void ReportMemory(const char* when) {
+  PROCESS_MEMORY_COUNTERS_EX m{};
+  m.cb = sizeof(m);
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof(m));
+  // Wine leaves PrivateUsage at 0; PagefileUsage is the same figure there.
+  const SIZE_T priv = m.PrivateUsage ? m.PrivateUsage : m.PagefileUsage;
+  std::printf("memory %-18s working set %6.1f MB  peak %6.1f MB  private bytes %6.1f MB\n", when,
+              m.WorkingSetSize / 1048576.0, m.PeakWorkingSetSize / 1048576.0, priv / 1048576.0);
+}
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::vector<uint8_t> data;
+  if (FILE* f = std::fopen(path, "rb")) {
+    std::fseek(f, 0, SEEK_END);
+    data.resize(std::ftell(f));
+    std::fseek(f, 0, SEEK_SET);
+    if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
+    std::fclose(f);
+  }
+  return data;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int iterations = argc > 2 ? std::atoi(argv[2]) : 200;
+  ui::Application& app = ui::Application::Instance();
+  app.Initialize();
+  app.CreateForm(MainForm);
+  TMainForm& f = *MainForm;
+
+  std::vector<uint8_t> bmp = argc > 1 ? ReadFile(argv[1]) : std::vector<uint8_t>{};
+  if (!bmp.empty()) {
+    f.img1.LoadPictureFromBmp(bmp.data(), bmp.size());
+  } else if (f.img1.Picture().Empty()) {
+    ui::Bitmap plain;
+    plain.SetSize(kMapWidth, kMapHeight);
+    plain.GetCanvas().FillRect(RECT{0, 0, kMapWidth, kMapHeight}, 0x887859);
+    f.img1.AssignPicture(plain);
+  }
+  bmp = {};
+  // Only the steps called below run; no timer interferes.
+  for (ui::Timer* t : {&f.Timer1, &f.Timer22, &f.Timerrita}) t->SetEnabled(false);
+  f.Show();  // activates: maximises and places the map
+  f.Timermove.SetEnabled(false);
+  app.ProcessMessages();
+  HWND panel = f.Panelbild.Handle();
+  UpdateWindow(panel);
+  std::printf("screen %dx%d, panel %dx%d, img1 at %d,%d\n", GetSystemMetrics(SM_CXSCREEN),
+              GetSystemMetrics(SM_CYSCREEN), f.Panelbild.Width(), f.Panelbild.Height(),
+              f.img1.Left(), f.img1.Top());
+  ReportMemory("after activation");
+
+  auto paint = [&] {
+    UpdateWindow(panel);
+    app.ProcessMessages();  // lets the window system flush what was painted
+  };
+  Measure("hand tick (TimerritaTimer)", iterations / 10 + 1, [&] { f.TimerritaTimer(); });
+  Measure("hand tick + repaint", iterations / 10 + 1, [&] {
+    f.TimerritaTimer();
+    paint();
+  });
+  Measure("scroll step + repaint, credits showing", iterations, [&] {
+    f.TimermoveTimer();
+    paint();
+  });
+  f.Timer22Timer();
+  paint();
+  Measure("scroll step + repaint", iterations, [&] {
+    f.TimermoveTimer();
+    paint();
+  });
+  // Across the seam: img1 and img2 share the screen.
+  f.img1.SetLeft(f.Panelbild.Width() / 2);
+  Measure("scroll step + repaint, seam on screen", iterations, [&] {
+    f.TimermoveTimer();
+    paint();
+  });
+  Measure("  of which TimermoveTimer (moves + screen copy)", iterations, [&] { f.TimermoveTimer(); });
+  Measure("for comparison: full repaint of the panel", iterations, [&] {
+    f.Panelbild.Invalidate();
+    paint();
+  });
+  ReportMemory("while running");
+  return 0;
+}

@@ -1,10 +1,148 @@
 #include "tpsavConf.h"
 
-#include "application.h"
+#include <exception>
+
+#include "savInit.h"
+#include "speed.h"
 
 TfrmConfig* frmConfig = nullptr;
 
-// Not built yet: the dialog ends the program at once.
+namespace {
+void UseDialogFont(ui::Font& f) {
+  f.name = "Arial";
+  f.height = -12;
+  f.color = 0x000000;
+}
+}  // namespace
+
 TfrmConfig::TfrmConfig() {
-  OnCreate = [] { ui::Application::Instance().Terminate(); };
+  caption = "Horalux - Screensaver";
+  borderStyle = ui::BorderStyle::Dialog;
+  closeBoxOnly = true;
+  position = ui::Position::ScreenCenter;
+  SetBounds(444, 115, Width(), Height());
+  SetClientSize(341, 175);
+  UseDialogFont(font);
+  initiallyVisible = true;
+  dialogKeys = true;
+
+  // Creation order is also the stacking order.
+  struct Place {
+    ui::StaticText& text;
+    int left, top, width;
+    const char* caption;
+    bool visible;
+  };
+  for (const Place& p : {
+           Place{Label2, 48, 120, 92, "Actual selection: ", false},
+           Place{labSpeed, 96, 144, 53, "labSpeed", false},
+           Place{Label4, 53, 56, 211, "Made by the Horalux team - freeware", true},
+           Place{Label5, 70, 32, 150, "Horalux - Screensaver", true},
+       }) {
+    UseDialogFont(p.text.font);
+    p.text.SetBounds(p.left, p.top, p.width, 15);
+    p.text.SetCaption(p.caption);
+    p.text.SetVisible(p.visible);
+    p.text.SetParent(this);
+  }
+
+  UseDialogFont(butOK.font);
+  butOK.SetBounds(184, 120, 75, 25);
+  butOK.SetCaption("OK");
+  butOK.defaultButton = true;
+  butOK.tabOrder = 0;
+  butOK.SetVisible(false);
+  butOK.OnClick = [this] { butOKClick(); };
+  butOK.SetParent(this);
+
+  UseDialogFont(butCancel.font);
+  butCancel.SetBounds(264, 136, 75, 25);
+  butCancel.SetCaption("Cancel");
+  butCancel.cancelButton = true;
+  butCancel.tabOrder = 1;
+  butCancel.SetVisible(false);
+  butCancel.OnClick = [this] { butCancelClick(); };
+  butCancel.SetParent(this);
+
+  UseDialogFont(SpeedBar.font);
+  SpeedBar.SetBounds(-8, 72, 201, 33);
+  SpeedBar.orientation = ui::TrackBarOrientation::Horizontal;
+  SpeedBar.tickMarks = ui::TickMarks::BottomRight;
+  SpeedBar.tickStyle = ui::TickStyle::Auto;
+  SpeedBar.SetRange(speed::kMin, speed::kMax);
+  SpeedBar.SetPosition(speed::kDefault);
+  SpeedBar.SetFrequency(1);
+  SpeedBar.SetSelection(0, 0);
+  SpeedBar.tabOrder = 2;
+  SpeedBar.SetVisible(false);
+  SpeedBar.OnChange = [this] { SpeedBarChange(); };
+  SpeedBar.SetParent(this);
+
+  UseDialogFont(Button1.font);
+  Button1.SetBounds(176, 80, 75, 25);
+  Button1.SetCaption("OK");
+  Button1.tabOrder = 3;
+  Button1.OnClick = [this] { Button1Click(); };
+  Button1.SetParent(this);
+
+  OnCreate = [this] { FormCreate(); };
+  OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+}
+
+std::unique_ptr<ui::Registry> TfrmConfig::NewRegistry() const {
+  return std::make_unique<ui::Registry>();
+}
+
+void TfrmConfig::FillCreateParams(ui::CreateParams& p) {
+  ui::Form::FillCreateParams(p);
+  if (SavedForegroundWindow) {
+    p.parent = SavedForegroundWindow;
+    EnableWindow(SavedForegroundWindow, FALSE);
+  }
+}
+
+void TfrmConfig::FormCreate() {
+  try {
+    std::unique_ptr<ui::Registry> reg = NewRegistry();
+    if (reg->OpenKey(speed::kKeyPath, false)) {
+      try {
+        SpeedBar.SetPosition(speed::Clamp(reg->ReadInteger(speed::kValueName)));
+      } catch (const std::exception&) {
+        // Missing, of another type or size: the designed position stays.
+      }
+    }
+  } catch (...) {
+    SpeedBarChange();
+    throw;
+  }
+  SpeedBarChange();
+}
+
+void TfrmConfig::SpeedBarChange() {
+  if (const char* text = speed::Text(SpeedBar.Position())) labSpeed.SetCaption(text);
+}
+
+void TfrmConfig::butOKClick() {
+  try {
+    std::unique_ptr<ui::Registry> reg = NewRegistry();
+    // A key that cannot be opened or made is passed over without a word.
+    if (reg->OpenKey(speed::kKeyPath, true))
+      reg->WriteInteger(speed::kValueName, SpeedBar.Position());
+  } catch (...) {
+    // Closed first; the error then goes on to the application's report.
+    Close();
+    throw;
+  }
+  Close();
+}
+
+void TfrmConfig::butCancelClick() { Close(); }
+
+void TfrmConfig::Button1Click() { Close(); }
+
+void TfrmConfig::FormClose(ui::CloseAction&) {
+  if (SavedForegroundWindow) {
+    EnableWindow(SavedForegroundWindow, TRUE);
+    SetForegroundWindow(SavedForegroundWindow);
+  }
 }

@@ -1,0 +1,127 @@
+// A store that fails, on the application's real path: the dialog is the main
+// form, the click comes through the message loop, and the error must reach
+// the user in a message box although closing the dialog has ended the loop.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "application.h"
+#include "host_standin.h"
+#include "registry_snapshot.h"
+#include "savInit.h"
+#include "speed.h"
+#include "tpsavConf.h"
+
+namespace {
+
+// Opens the key with read rights only, so the platform refuses the write.
+class TfrmConfigReadOnly : public TfrmConfig {
+ protected:
+  std::unique_ptr<ui::Registry> NewRegistry() const override {
+    return std::make_unique<ui::Registry>(KEY_READ);
+  }
+};
+
+struct SeenBox {
+  bool found = false;
+  std::string title;
+  std::string text;
+  bool ownerEnabled = false;
+};
+
+struct BoxSearch {
+  DWORD pid;
+  HWND box;
+};
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<BoxSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid == s->pid && std::string(cls) == "#32770" && IsWindowVisible(hwnd)) {
+    s->box = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CollectText(HWND hwnd, LPARAM lp) {
+  char cls[64] = {}, text[512] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  GetWindowTextA(hwnd, text, sizeof text);
+  if (_stricmp(cls, "Static") == 0 && text[0]) *reinterpret_cast<std::string*>(lp) += text;
+  return TRUE;
+}
+
+TEST(ConfigWriteError, DialogClosesFirstThenTheMessageShows) {
+  regtest::KeySnapshot saved(HKEY_CURRENT_USER, speed::kKeyPath);
+  regtest::DeleteKey(speed::kKeyPath);
+  regtest::WriteDword(speed::kKeyPath, speed::kValueName, 1);
+
+  ui::Application& app = ui::Application::Instance();
+  app.Initialize();
+
+  // The owner lives on another thread: the message box disables only the
+  // windows of its own thread, so the owner's state shows what FormClose did.
+  std::promise<HWND> ownerReady;
+  std::atomic<bool> stop{false};
+  std::atomic<HWND> formWindow{nullptr};
+  SeenBox seen;
+  std::thread watcher([&] {
+    host::HostWindow owner("Settings host", 100, 100, 500, 400);
+    owner.BringToFront();
+    ownerReady.set_value(owner.hwnd());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!stop && std::chrono::steady_clock::now() < end) {
+      host::PumpMessages(20);
+      BoxSearch s{GetCurrentProcessId(), nullptr};
+      EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+      if (!s.box) continue;
+      seen.found = true;
+      char title[256] = {};
+      GetWindowTextA(s.box, title, sizeof title);
+      seen.title = title;
+      EnumChildWindows(s.box, CollectText, reinterpret_cast<LPARAM>(&seen.text));
+      seen.ownerEnabled = IsWindowEnabled(owner.hwnd()) != FALSE;
+      PostMessageA(s.box, WM_COMMAND, IDOK, 0);
+      break;
+    }
+    // The owner goes only after the dialog: destroying it would take the
+    // dialog along, across threads.
+    if (!seen.found && formWindow) PostMessageA(formWindow, WM_CLOSE, 0, 0);  // don't hang
+    while (!stop) host::PumpMessages(20);
+  });
+  SavedForegroundWindow = ownerReady.get_future().get();
+
+  TfrmConfigReadOnly* form = nullptr;
+  app.CreateForm(form);
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  formWindow = form->Handle();
+  // The hidden OK's click, as the button would report it.
+  PostMessageA(form->Handle(), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(form->butOK.Handle()), BN_CLICKED),
+               reinterpret_cast<LPARAM>(form->butOK.Handle()));
+  app.Run();
+  const bool terminated = app.Terminated();
+  app.DestroyForms();
+  SavedForegroundWindow = nullptr;
+  stop = true;
+  watcher.join();
+
+  EXPECT_TRUE(terminated);
+  ASSERT_TRUE(seen.found) << "no message box was shown";
+  EXPECT_EQ(seen.title, app.Title());
+  EXPECT_EQ(seen.text, "Failed to set data for 'Speed'");
+  EXPECT_TRUE(seen.ownerEnabled) << "the dialog was not closed before the message";
+  regtest::RawValue raw = regtest::ReadRaw(speed::kKeyPath, speed::kValueName);
+  ASSERT_TRUE(raw.exists);
+  EXPECT_EQ(raw.data, std::vector<BYTE>({1, 0, 0, 0}));
+}
+
+}  // namespace

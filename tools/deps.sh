@@ -15,7 +15,7 @@ PKGS=(
   xvfb xdotool x11-utils imagemagick
   googletest
   libcairo2-dev libfreetype-dev libfontconfig-dev nlohmann-json3-dev
-  fonts-ebgaramond fonts-ebgaramond-extra
+  fonts-ebgaramond fonts-ebgaramond-extra fonts-liberation
   libjpeg62-turbo-dev libjpeg-turbo-progs nasm dpkg-dev
 )
 

@@ -102,7 +102,9 @@ TEST_P(SettingsRequest, HostIsDisabledWhileOpenAndGetsTheForegroundBack) {
 }
 
 // A second argument after the switch is ignored.
-INSTANTIATE_TEST_SUITE_P(Arguments, SettingsRequest, ::testing::Values("/c", "-C 1234", "xc"));
+INSTANTIATE_TEST_SUITE_P(Arguments, SettingsRequest, ::testing::Values("/c", "-C 1234", "xc",
+                                           // current hosts glue the owner's handle on
+                                           "/c:1234", "/C:00A0B0C"));
 
 TEST_F(ConfigE2E, WithoutArgumentsTheDialogHasNoOwnerAndDisablesNothing) {
   host::HostWindow other("Another window", 200, 150, 600, 450);

@@ -10,6 +10,9 @@ horalux_start_xvfb 1920x1080x24
 horalux_wine_env "$root"
 # One wineserver for the whole run instead of one per test.
 wineserver -p >/dev/null 2>&1 || true
+# Start Wine's own services now: started from inside a test they would hold
+# on to that test's output pipe and ctest would wait for them.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 # A sanitizer build of the platform-free code: bad input must never crash it.
 if [ ! -f build/native-san/CMakeCache.txt ]; then

@@ -1,3 +1,45 @@
 #include "Horaluxscrunit1.h"
 
+#include <windows.h>
+
+#include "HoraluxUnit.h"
+
 TfrmFullScreen* frmFullScreen = nullptr;
+bool HandOverPending = false;
+
+namespace {
+void SetScreenSaverRunning(bool running) {
+  UINT previous = 0;  // written by the call, not looked at
+  SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, &previous, 0);
+}
+}  // namespace
+
+TfrmFullScreen::TfrmFullScreen() {
+  OnCreate = [this] { FormCreate(); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  Timer2.OnTimer = [this] { Timer2Timer(); };
+}
+
+TfrmFullScreen::~TfrmFullScreen() {
+  if (!marked_) return;
+  SetScreenSaverRunning(false);
+  ShowCursor(TRUE);
+}
+
+void TfrmFullScreen::FormCreate() {
+  SetScreenSaverRunning(true);
+  ShowCursor(FALSE);
+  marked_ = true;
+  HandOverPending = true;
+}
+
+void TfrmFullScreen::Timer1Timer() {
+  if (HandOverPending) Timer2.SetEnabled(true);
+}
+
+void TfrmFullScreen::Timer2Timer() {
+  if (MainForm) MainForm->Show();
+  Hide();
+  HandOverPending = false;
+  Timer2.SetEnabled(false);
+}

@@ -1,4 +1,59 @@
 #include "tpsavThr.h"
 
-void RunPreview() {}
-void ChangeSaverPassword() {}
+#include <utility>
+
+#include "handle.h"
+
+TSaverBasics::TSaverBasics(ui::Canvas* Canvas, const TRect& Rect, int32_t pause,
+                           ui::ThreadGate&& gate)
+    : ui::Thread(gate) {
+  DirtyRect = Rect;
+  TargetCanvas = Canvas;
+  AreaLeft = Rect.Left;
+  AreaTop = Rect.Top;
+  AreaWidth = Rect.Right - Rect.Left;
+  AreaHeight = Rect.Bottom - Rect.Top;
+  Pause = pause;
+  Snapshot = std::make_unique<ui::Bitmap>();
+  Snapshot->SetWidth(AreaWidth);
+  Snapshot->SetHeight(AreaHeight);
+  {
+    // The whole primary screen, stretched or shrunk to the area.
+    ui::WindowDC screenDC(nullptr);
+    ui::Canvas screen(screenDC.get());
+    const RECT from{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    Snapshot->GetCanvas().CopyRect(RECT{0, 0, AreaWidth, AreaHeight}, screen, from);
+  }
+  SetFreeOnTerminate(true);
+}
+
+void TSaverBasics::ExtendDirtyRect(const TRect& R) { ExtendRect(DirtyRect, R); }
+
+void TSaverBasics::ClearDirtyRect() { ClearRect(DirtyRect); }
+
+void TSaverBasics::Execute() {
+  if (TargetCanvas) {
+    while (!Terminated()) {
+      Synchronize([this] { DoStep(); });
+      Sleep(static_cast<DWORD>(Pause));
+    }
+  }
+  DoFinish();
+  Snapshot.reset();
+}
+
+TSaverThread::TSaverThread(ui::Canvas* Canvas, const TRect& Rect, int32_t pause,
+                           ui::ThreadGate&& gate)
+    : TSaverBasics(Canvas, Rect, pause, std::move(gate)) {
+  StepPosition = 0;
+  StepPhase = 10;
+  StepDirection = 1;
+  Pause = pause;
+}
+
+void TSaverThread::DoStep() {
+  StepPosition = 0;
+  StepDirection = 0;
+  StepPhase = 10;
+  ClearDirtyRect();
+}

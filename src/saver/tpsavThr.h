@@ -1,6 +1,78 @@
-// Screen-saver host support: the preview inside the host's window and the
-// password change.
+// Screen-saver host support: the saver thread, the preview inside the host's
+// window and the password change.
 #pragma once
+#include <windows.h>
 
+#include <cstdint>
+#include <memory>
+
+#include "bitmap.h"
+#include "canvas.h"
+#include "dirty_rect.h"
+#include "thread.h"
+
+// Milliseconds between two periodic calls of a saver thread.
+constexpr int32_t kSaverPause = 60000;
+
+// A background thread over a drawing surface and an area of it: takes a
+// snapshot of the whole screen scaled to the area, keeps a dirty rectangle
+// that paint handling grows, and runs DoStep on the GUI thread once a pause
+// until it is told to stop. Frees itself when its body ends.
+class TSaverBasics : public ui::Thread {
+ public:
+  // Rect is in the canvas's coordinates; the canvas is not owned. pause is
+  // there for tests: the product always waits kSaverPause. A subclass passes
+  // its own gate on (see ui::ThreadGate).
+  TSaverBasics(ui::Canvas* Canvas, const TRect& Rect, int32_t pause = kSaverPause,
+               ui::ThreadGate&& gate = ui::ThreadGate());
+
+  // GUI thread only.
+  void ExtendDirtyRect(const TRect& R);
+  void ClearDirtyRect();
+
+  TRect DirtyRect;
+  ui::Canvas* TargetCanvas = nullptr;
+  int32_t AreaLeft = 0;
+  int32_t AreaTop = 0;
+  int32_t AreaWidth = 0;
+  int32_t AreaHeight = 0;
+  std::unique_ptr<ui::Bitmap> Snapshot;  // freed by the body when it ends
+  int32_t Pause = kSaverPause;
+
+ protected:
+  void Execute() override;
+  // The periodic routine, on the GUI thread.
+  virtual void DoStep() {}
+  // The end routine, on the saver thread after the loop.
+  virtual void DoFinish() {}
+};
+
+// The saver thread this system creates: its step draws nothing, it only
+// resets the step state and empties the dirty rectangle.
+class TSaverThread : public TSaverBasics {
+ public:
+  TSaverThread(ui::Canvas* Canvas, const TRect& Rect, int32_t pause = kSaverPause,
+               ui::ThreadGate&& gate = ui::ThreadGate());
+
+  int32_t StepPhase = 10;
+  int32_t StepDirection = 1;
+  int32_t StepPosition = 0;
+
+ protected:
+  void DoStep() override;
+};
+
+// The preview: (0, 0, width, height) of the host's window once set up, and
+// the preview's saver thread.
+extern TRect PreviewRect;
+extern TSaverThread* PreviewThread;
+
+// Covers the host's window (ParentWindow) with an empty child window and
+// runs its messages until the child is closed or destroyed. Returns at once
+// when ParentWindow is not a window.
 void RunPreview();
+LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Hands the change of the screen-saver password to the system's provider,
+// with the host's window (ParentWindow) as owner.
 void ChangeSaverPassword();

@@ -1,0 +1,20 @@
+// The password change, handed to the system's password provider.
+#include <cstdint>
+
+#include "handle.h"
+#include "provider_path.h"
+#include "savInit.h"
+#include "tpsavThr.h"
+
+void ChangeSaverPassword() {
+  char dir[kSystemDirBufferSize] = {};
+  const UINT length = GetSystemDirectoryA(dir, kSystemDirBufferSize);
+  const auto path = PasswordProviderPath(dir, length);
+  if (!path) return;
+  ui::UniqueModule library(LoadLibraryA(path->c_str()));
+  if (!library) return;
+  using ChangePassword = DWORD(WINAPI*)(LPCSTR, HWND, UINT, UINT);
+  auto change = reinterpret_cast<ChangePassword>(
+      reinterpret_cast<void*>(GetProcAddress(library.get(), "PwdChangePasswordA")));
+  if (change) change("SCRSAVE", reinterpret_cast<HWND>(static_cast<intptr_t>(ParentWindow)), 0, 0);
+}

@@ -1,0 +1,80 @@
+// The start window of the full-screen run, in this process: the mark and the
+// cursor for the length of its life, and the one hand-over.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Horaluxscrunit1.h"
+#include "HoraluxUnit.h"
+#include "thread_support.h"
+
+namespace {
+
+int CursorCount() {
+  const int shown = ShowCursor(TRUE);
+  ShowCursor(FALSE);
+  return shown - 1;
+}
+
+// This process's view: the system keeps it in step with our own calls.
+bool ScreenSaverRunning() {
+  BOOL running = FALSE;
+  SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+  return running != FALSE;
+}
+
+std::unique_ptr<TfrmFullScreen> CreateStartWindow() {
+  auto form = std::make_unique<TfrmFullScreen>();
+  form->FinishCreation();  // as the application does: runs FormCreate
+  return form;
+}
+
+TEST(StartWindow, MarksTheRunAndHidesTheCursorUntilFreedOnceEach) {
+  UINT scratch = 0;  // whatever a killed run elsewhere left behind
+  SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &scratch, 0);
+  ASSERT_FALSE(ScreenSaverRunning());
+  const int cursor = CursorCount();
+  HandOverPending = false;
+  {
+    auto form = CreateStartWindow();
+    EXPECT_TRUE(ScreenSaverRunning());
+    EXPECT_EQ(CursorCount(), cursor - 1);
+    EXPECT_TRUE(HandOverPending);
+    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_EQ(form->Timer1.Interval(), 2000u);
+    EXPECT_FALSE(form->Timer2.Enabled());
+    EXPECT_EQ(form->Timer2.Interval(), 1000u);
+    EXPECT_FALSE(form->HandleAllocated()) << "the start window is never shown";
+  }  // freed at once: a run ended before the hand-over
+  EXPECT_FALSE(ScreenSaverRunning());
+  EXPECT_EQ(CursorCount(), cursor);
+}
+
+TEST(StartWindow, NotCreatedByTheApplicationLeavesNothingToUndo) {
+  const int cursor = CursorCount();
+  { TfrmFullScreen form; }
+  EXPECT_EQ(CursorCount(), cursor);
+}
+
+TEST(StartWindow, HandsOverOnceAboutThreeSecondsIn) {
+  ASSERT_EQ(MainForm, nullptr);  // nothing to show: the timing alone
+  auto form = CreateStartWindow();
+  const DWORD start = GetTickCount();
+  auto pumpTo = [&](DWORD ms) {
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed < ms) test::PumpUntil([] { return false; }, ms - elapsed);
+  };
+
+  pumpTo(2600);  // Timer1 has fired once
+  EXPECT_TRUE(HandOverPending);
+  EXPECT_TRUE(form->Timer2.Enabled());
+  pumpTo(3500);  // and Timer2 a second later
+  EXPECT_FALSE(HandOverPending);
+  EXPECT_FALSE(form->Timer2.Enabled());
+  pumpTo(4600);  // Timer1 goes on without effect
+  EXPECT_TRUE(form->Timer1.Enabled());
+  EXPECT_FALSE(form->Timer2.Enabled());
+  EXPECT_FALSE(form->HandleAllocated());
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The preview request: the real horalux.scr given a host stand-in's window.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "e2e_support.h"
+
+namespace {
+
+class Preview : public testing::Test {
+ protected:
+  void SetUp() override {
+    ShowWindow(hostWindow.hwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(hostWindow.hwnd());
+    host::PumpMessages(200);
+  }
+
+  // The child once its creation is complete (it turns visible last), or
+  // whatever child there was when the time ran out.
+  std::optional<host::WindowInfo> WaitForChild(host::SaverProcess& saver, DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    std::optional<host::WindowInfo> seen;
+    while (static_cast<int32_t>(end - GetTickCount()) > 0 && saver.Running()) {
+      for (const host::WindowInfo& w : hostWindow.Children()) {
+        seen = w;
+        if (w.style & WS_VISIBLE) return w;
+      }
+      host::PumpMessages(20);
+    }
+    return seen;
+  }
+
+  // Waits for the exit, timing it from now.
+  DWORD MsUntilExit(host::SaverProcess& saver, DWORD ms) {
+    const DWORD start = GetTickCount();
+    if (!saver.WaitForExit(ms)) return ms + 1;
+    return GetTickCount() - start;
+  }
+
+  host::HostWindow hostWindow{"Preview host", 240, 160, 330, 250};
+};
+
+struct HandleForm {
+  const char* what;
+  std::string (*text)(HWND);
+};
+
+class PreviewHandle : public Preview, public testing::WithParamInterface<HandleForm> {};
+
+TEST_P(PreviewHandle, CoversTheHostWindowUntilTheHostDestroysIt) {
+  host::SaverProcess saver("/p " + GetParam().text(hostWindow.hwnd()));
+  ASSERT_TRUE(saver.Handle());
+  auto child = WaitForChild(saver, 10000);
+  ASSERT_TRUE(child.has_value()) << "no child window; saver running: " << saver.Running();
+  EXPECT_EQ(child->className, "Vesper2ScreenSaverPreview");
+  EXPECT_EQ(child->title, "VudOzire");
+  EXPECT_EQ(child->style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_DISABLED));
+  EXPECT_EQ(child->exStyle, 0u);
+  EXPECT_EQ(child->parent, hostWindow.hwnd());
+  EXPECT_FALSE(child->enabled);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(child->hwnd, &pid);
+  EXPECT_EQ(pid, saver.Pid());
+
+  // The whole window rectangle's size, at the client origin.
+  RECT hostRect{};
+  GetWindowRect(hostWindow.hwnd(), &hostRect);
+  POINT origin{0, 0};
+  ClientToScreen(hostWindow.hwnd(), &origin);
+  EXPECT_EQ(child->rect.left, origin.x);
+  EXPECT_EQ(child->rect.top, origin.y);
+  EXPECT_EQ(child->rect.right - child->rect.left, hostRect.right - hostRect.left);
+  EXPECT_EQ(child->rect.bottom - child->rect.top, hostRect.bottom - hostRect.top);
+
+  // Wine shows nothing that a child of another process draws, and tells
+  // nothing of its class but the style: the drawing and the class's brush
+  // are looked at in the in-process preview test.
+  EXPECT_EQ(GetClassLongA(child->hwnd, GCL_STYLE), static_cast<DWORD>(CS_PARENTDC));
+
+  host::PumpMessages(1500);
+  EXPECT_TRUE(saver.Running()) << "ended while the host window lives";
+
+  hostWindow.Destroy();
+  const DWORD ms = MsUntilExit(saver, 5000);
+  EXPECT_LE(ms, 2000u) << "did not end soon after the host destroyed its window";
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  std::printf("preview ended %lu ms after the host destroyed its window\n", ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PreviewHandle,
+    testing::Values(HandleForm{"decimal", [](HWND h) { return e2e::HandleText(h); }},
+                    HandleForm{"hex",
+                               [](HWND h) {
+                                 char t[16];
+                                 std::snprintf(t, sizeof t, "$%lX",
+                                               static_cast<unsigned long>(
+                                                   reinterpret_cast<uintptr_t>(h)));
+                                 return std::string(t);
+                               }},
+                    HandleForm{"quoted with leading blanks",
+                               [](HWND h) { return "\"   " + e2e::HandleText(h) + "\""; }}),
+    [](const testing::TestParamInfo<HandleForm>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST_F(Preview, ClosingTheChildEndsTheProcess) {
+  host::SaverProcess saver("/p " + e2e::HandleText(hostWindow.hwnd()));
+  auto child = WaitForChild(saver, 10000);
+  ASSERT_TRUE(child.has_value());
+  PostMessageA(child->hwnd, WM_CLOSE, 0, 0);
+  EXPECT_LE(MsUntilExit(saver, 5000), 2000u);
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  EXPECT_TRUE(IsWindow(hostWindow.hwnd()));
+  EXPECT_TRUE(hostWindow.Children().empty());
+}
+
+struct NoWindowCase {
+  const char* what;
+  std::string (*handle)();
+};
+
+class NotAWindow : public testing::TestWithParam<NoWindowCase> {};
+
+TEST_P(NotAWindow, EndsAtOnceWithZero) {
+  host::SaverProcess saver("/p " + GetParam().handle());
+  ASSERT_TRUE(saver.Handle());
+  ASSERT_TRUE(saver.WaitForExit(10000)) << "waits for messages that never come";
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  EXPECT_LT(saver.ElapsedMs(), 3000u);
+  std::printf("%s: ended after %lu ms\n", GetParam().what, saver.ElapsedMs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, NotAWindow,
+                         testing::Values(NoWindowCase{"minus five", [] { return std::string("-5"); }},
+                                         NoWindowCase{"all ones", [] { return std::string("$FFFFFFFF"); }},
+                                         NoWindowCase{"gone", [] {
+                                                        HWND h;
+                                                        {
+                                                          host::HostWindow gone("gone", 0, 0, 100, 100);
+                                                          h = gone.hwnd();
+                                                        }
+                                                        return e2e::HandleText(h);
+                                                      }}));
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The run request: the real horalux.scr marks the system's screen saver as
+// running for exactly the length of the run, and hands the display window
+// the front once, about three seconds in.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "e2e_support.h"
+
+namespace {
+
+class Run : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A run killed elsewhere cannot take its mark back; start from a clear one.
+    if (e2e::ScreenSaverRunning() != 0) {
+      std::printf("note: the screen-saver mark was set before the test; cleared\n");
+      ClearMark();
+    }
+    ASSERT_EQ(e2e::ScreenSaverRunning(), 0u);
+    hostWindow.BringToFront();
+  }
+  static void ClearMark() {
+    UINT scratch = 0;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &scratch, 0);
+  }
+  void TearDown() override {
+    if (saver && saver->Running()) {
+      if (display) PostMessageA(display, WM_CHAR, 'q', 0);
+      if (!saver->WaitForExit(5000)) saver->Kill();
+    }
+    // A run that failed to take its mark back (or was killed) must not fail
+    // the next test as well.
+    if (saver && e2e::ScreenSaverRunning() != 0) ClearMark();
+  }
+  // Starts the run; returns once its display window is on the screen.
+  void StartRun() {
+    saver = std::make_unique<host::SaverProcess>("/s");
+    auto w = saver->WaitForWindow("TMainForm", 15000);
+    ASSERT_TRUE(w.has_value()) << "no display window";
+    display = w->hwnd;
+    shownAt = GetTickCount();
+  }
+  void PumpUntilRunAge(DWORD ms) {
+    const DWORD age = GetTickCount() - shownAt;
+    if (age < ms) host::PumpMessages(ms - age);
+  }
+  bool WaitForForeground(HWND hwnd, DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    while (GetForegroundWindow() != hwnd) {
+      if (static_cast<int32_t>(end - GetTickCount()) <= 0) return false;
+      host::PumpMessages(20);
+    }
+    return true;
+  }
+
+  host::HostWindow hostWindow{"Host stand-in", 100, 100, 400, 300};
+  std::unique_ptr<host::SaverProcess> saver;
+  HWND display = nullptr;
+  DWORD shownAt = 0;
+};
+
+enum class Ending { TypedKey, MouseMoves, KeyWithinThreeSeconds };
+
+class RunEnding : public Run, public testing::WithParamInterface<Ending> {};
+
+TEST_P(RunEnding, TakesTheMarkBackHoweverTheRunEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartRun());
+  const bool early = GetParam() == Ending::KeyWithinThreeSeconds;
+  PumpUntilRunAge(early ? 300 : 3600);
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 1u) << "not marked during the run";
+  ASSERT_TRUE(saver->Running());
+  ASSERT_TRUE(WaitForForeground(display, 2000)) << "the keys would go elsewhere";
+
+  const DWORD endAsked = GetTickCount();
+  if (GetParam() == Ending::MouseMoves) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    for (int i = 0; i < 12 && saver->Running(); ++i) {
+      host::MoveMouseTo(cx / 4 + i * 25, cy / 2 + (i % 2) * 20);
+      host::PumpMessages(25);
+    }
+  } else {
+    host::TypeCharacter('q');
+  }
+  ASSERT_TRUE(saver->WaitForExit(5000)) << "the run did not end";
+  EXPECT_EQ(saver->ExitCode(), 0u);
+  if (early) {
+    EXPECT_LT(GetTickCount() - shownAt, 2500u) << "not ended before the hand-over";
+  }
+  std::printf("run ended %lu ms after the request, %lu ms after the window showed\n",
+              GetTickCount() - endAsked, GetTickCount() - shownAt);
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 0u) << "the mark outlived the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RunEnding,
+                         testing::Values(Ending::TypedKey, Ending::MouseMoves,
+                                         Ending::KeyWithinThreeSeconds),
+                         [](const testing::TestParamInfo<Ending>& info) {
+                           switch (info.param) {
+                             case Ending::TypedKey: return std::string("TypedKey");
+                             case Ending::MouseMoves: return std::string("MouseMoves");
+                             default: return std::string("KeyWithinThreeSeconds");
+                           }
+                         });
+
+TEST_F(Run, PutsTheDisplayBackInFrontOnceAboutThreeSecondsIn) {
+  ASSERT_NO_FATAL_FAILURE(StartRun());
+  PumpUntilRunAge(1000);
+  hostWindow.BringToFront();
+  ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "could not take the front from the run";
+  ASSERT_TRUE(WaitForForeground(display, 5000)) << "the display window never came back to the front";
+  const DWORD back = GetTickCount() - shownAt;
+  std::printf("display window back in front %lu ms after it showed\n", back);
+  EXPECT_GE(back, 2300u);
+  EXPECT_LE(back, 4000u);
+
+  // Once only: Timer1 goes on ticking (at 4 and 6 s) without another hand-over.
+  hostWindow.BringToFront();
+  ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd());
+  PumpUntilRunAge(back + 4500);
+  EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "handed over a second time";
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 1u);
+
+  PostMessageA(display, WM_CHAR, 'q', 0);
+  ASSERT_TRUE(saver->WaitForExit(5000));
+  EXPECT_EQ(saver->ExitCode(), 0u);
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The class library's thread: the gate that holds the body until the object
+// is built, Synchronize onto the GUI thread, Terminate and self-freeing.
+#include "thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+#include "thread_support.h"
+
+namespace {
+
+// Hands one call to the GUI thread, then tells the GUI thread's plain
+// GetMessage loop to stop.
+class OneCall : public ui::Thread {
+ public:
+  explicit OneCall(DWORD gui, ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate), gui_(gui) {}
+  std::atomic<DWORD> callThread{0};
+  std::atomic<int> value{0};
+  std::atomic<int> seenAfterReturn{-1};
+
+ protected:
+  void Execute() override {
+    Synchronize([this] {
+      callThread = GetCurrentThreadId();
+      Sleep(150);  // the caller must still be waiting when this ends
+      value = 42;
+    });
+    seenAfterReturn = value.load();
+    PostThreadMessageA(gui_, WM_QUIT, 0, 0);
+  }
+
+ private:
+  DWORD gui_;
+};
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(7); }
+
+TEST(Thread, SynchronizeRunsOnTheGuiThreadUnderAPlainGetMessageLoop) {
+  const DWORD gui = GetCurrentThreadId();
+  OneCall t(gui);
+  EXPECT_NE(t.ThreadID(), gui);
+  // In case nothing arrives: end the loop with another code.
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, GiveUp);
+  MSG msg{};
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  KillTimer(nullptr, guard);
+  t.WaitFor();
+  EXPECT_EQ(msg.wParam, 0u) << "the loop ended by the guard, not by the thread";
+  EXPECT_EQ(t.callThread, gui);
+  EXPECT_EQ(t.seenAfterReturn, 42) << "Synchronize returned before the call had run";
+  EXPECT_EQ(t.OwnerThreadID(), gui);
+}
+
+class Throwing : public ui::Thread {
+ public:
+  explicit Throwing(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {}
+  std::string caught;
+
+ protected:
+  void Execute() override {
+    try {
+      Synchronize([] { throw std::runtime_error("from the GUI thread"); });
+    } catch (const std::runtime_error& e) {
+      caught = e.what();
+    }
+    Synchronize([] { throw std::logic_error("uncaught"); });
+  }
+};
+
+TEST(Thread, AnExceptionInTheCallIsThrownInTheCallingThread) {
+  Throwing t;
+  ASSERT_TRUE(test::PumpUntil([&] { return t.Finished(); }, 5000));
+  EXPECT_EQ(t.caught, "from the GUI thread");
+  // One that the body lets through ends it and is kept.
+  ASSERT_TRUE(t.FatalException());
+  EXPECT_THROW(std::rethrow_exception(t.FatalException()), std::logic_error);
+}
+
+// Its field is set only at the end of its own constructor, after a delay.
+class LateField : public ui::Thread {
+ public:
+  explicit LateField(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {
+    Sleep(200);
+    field = 42;
+  }
+  int field = 0;
+  std::atomic<int> seen{-1};
+
+ protected:
+  void Execute() override { seen = field; }
+};
+
+TEST(Thread, TheBodyStartsOnlyOnceTheWholeObjectIsBuilt) {
+  LateField onStack;
+  auto onHeap = std::make_unique<LateField>();
+  onStack.WaitFor();
+  onHeap->WaitFor();
+  EXPECT_EQ(onStack.seen, 42);
+  EXPECT_EQ(onHeap->seen, 42);
+}
+
+std::atomic<int> g_bodiesOfFailedThreads{0};
+
+class FailsToBuild : public ui::Thread {
+ public:
+  explicit FailsToBuild(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {
+    throw std::runtime_error("no");
+  }
+
+ protected:
+  void Execute() override { ++g_bodiesOfFailedThreads; }
+};
+
+TEST(Thread, AThrowingConstructorNeverRunsTheBody) {
+  for (int i = 0; i < 3; ++i) EXPECT_THROW(FailsToBuild(), std::runtime_error);
+  EXPECT_THROW(new FailsToBuild(), std::runtime_error);
+  Sleep(100);
+  EXPECT_EQ(g_bodiesOfFailedThreads, 0);
+}
+
+ui::UniqueKernelHandle NewEvent(bool manual) {
+  return ui::UniqueKernelHandle(CreateEventA(nullptr, manual, FALSE, nullptr));
+}
+
+// Blocks in its body until told to go on; says when it is freed and where.
+class SelfFreeing : public ui::Thread {
+ public:
+  SelfFreeing(HANDLE waiting, HANDLE go, HANDLE freed, std::atomic<DWORD>* freedOn,
+              ui::ThreadGate&& gate = ui::ThreadGate())
+      : Thread(gate), waiting_(waiting), go_(go), freed_(freed), freedOn_(freedOn) {
+    SetFreeOnTerminate(true);
+  }
+  ~SelfFreeing() override {
+    *freedOn_ = GetCurrentThreadId();
+    SetEvent(freed_);
+  }
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) {
+      SetEvent(waiting_);
+      WaitForSingleObject(go_, INFINITE);
+    }
+  }
+
+ private:
+  HANDLE waiting_, go_, freed_;
+  std::atomic<DWORD>* freedOn_;
+};
+
+TEST(Thread, TerminateReturnsAtOnceAndTheObjectFreesItselfOnItsThread) {
+  auto waiting = NewEvent(false), go = NewEvent(false), freed = NewEvent(true);
+  std::atomic<DWORD> freedOn{0};
+  auto* t = new SelfFreeing(waiting.get(), go.get(), freed.get(), &freedOn);
+  const DWORD id = t->ThreadID();
+  ASSERT_EQ(WaitForSingleObject(waiting.get(), 5000), WAIT_OBJECT_0);
+  const DWORD before = GetTickCount();
+  t->Terminate();  // the body is blocked: this must not wait for it
+  EXPECT_LT(GetTickCount() - before, 100u);
+  EXPECT_EQ(WaitForSingleObject(freed.get(), 200), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "freed while its body was still blocked";
+  SetEvent(go.get());
+  ASSERT_TRUE(test::PumpUntilSignalled(freed.get(), 5000));
+  EXPECT_EQ(freedOn, id);
+}
+
+// Hands calls to the GUI thread until stopped.
+class Busy : public ui::Thread {
+ public:
+  explicit Busy(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {}
+  std::atomic<int> calls{0};
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) Synchronize([this] { ++calls; });
+  }
+};
+
+TEST(Thread, FreeingAThreadWaitingInSynchronizeDoesNotHang) {
+  auto t = std::make_unique<Busy>();
+  ASSERT_TRUE(test::PumpUntil([&] { return t->calls > 3; }, 5000));
+  // The body is now (or soon) blocked in a call that only this thread runs:
+  // the destructor's wait has to handle it.
+  Sleep(50);
+  const DWORD before = GetTickCount();
+  t.reset();
+  EXPECT_LT(GetTickCount() - before, 2000u);
+}
+
+}  // namespace

@@ -10,8 +10,11 @@ void ChangeSaverPassword() {
   char dir[kSystemDirBufferSize] = {};
   const UINT length = GetSystemDirectoryA(dir, kSystemDirBufferSize);
   const auto path = PasswordProviderPath(dir, length);
-  if (!path) return;
-  ui::UniqueModule library(LoadLibraryA(path->c_str()));
+  if (path) CallPasswordProvider(*path);
+}
+
+void CallPasswordProvider(const std::string& path) {
+  ui::UniqueModule library(LoadLibraryA(path.c_str()));
   if (!library) return;
   using ChangePassword = DWORD(WINAPI*)(LPCSTR, HWND, UINT, UINT);
   auto change = reinterpret_cast<ChangePassword>(

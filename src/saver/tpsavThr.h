@@ -1,6 +1,7 @@
 // Screen-saver host support: the saver thread, the preview inside the host's
 // window and the password change.
 #pragma once
+#include <string>
 #include <windows.h>
 
 #include <cstdint>
@@ -76,3 +77,6 @@ LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // Hands the change of the screen-saver password to the system's provider,
 // with the host's window (ParentWindow) as owner.
 void ChangeSaverPassword();
+// The provider call itself, given the provider's full path: loads it, calls
+// its entry when it has one, and releases it again either way.
+void CallPasswordProvider(const std::string& path);

@@ -12,15 +12,8 @@
 
 namespace {
 
-struct FileTraits {
-  using Type = HANDLE;
-  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(HANDLE h) { CloseHandle(h); }
-};
-using UniqueFile = ui::UniqueHandle<FileTraits>;
-
 std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
-  UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  ui::UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) throw ui::Exception("Cannot open file " + name);
   LARGE_INTEGER size{};
@@ -103,8 +96,7 @@ void TCustomJPEGImage::DecodeToPicture() {
   if (Loading()) return;
   const std::shared_ptr<const std::vector<uint8_t>> data = jpegData_;
   if (data->empty()) {
-    ClearPicture();
-    Invalidate();
+    ClearPicture();  // repaints
     return;
   }
   jpegbmp::DecodeProgress progress;
@@ -118,9 +110,8 @@ void TCustomJPEGImage::DecodeToPicture() {
   } catch (const jpegbmp::JpegError& e) {
     throw EJPEGException(e.what());
   }
-  LoadPictureFromBmp(bmp.data(), bmp.size());
+  LoadPictureFromBmp(bmp.data(), bmp.size());  // sizes and repaints
   // Builds the logical palette now: from the colour table for 8 bits, a
   // halftone one for 24 bits on a display with fewer bits per pixel.
   Picture().Palette();
-  Invalidate();
 }

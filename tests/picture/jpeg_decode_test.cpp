@@ -42,13 +42,6 @@ DecodeOptions Gray(DecodeOptions o) {
   return o;
 }
 
-JpegRecipe Colour(int w, int h) {
-  JpegRecipe s;
-  s.width = w;
-  s.height = h;
-  return s;
-}
-
 JpegRecipe Grey(int w, int h) {
   JpegRecipe s = Colour(w, h);
   s.components = 1;

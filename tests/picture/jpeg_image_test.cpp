@@ -42,13 +42,6 @@ std::string Save(const std::string& name, const Bytes& data) {
   return path;
 }
 
-JpegRecipe Colour(int w, int h) {
-  JpegRecipe s;
-  s.width = w;
-  s.height = h;
-  return s;
-}
-
 const Bytes& GoodJpeg() {
   static const Bytes j = MakeJpeg(Colour(37, 23));
   return j;

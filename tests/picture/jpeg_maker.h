@@ -23,6 +23,14 @@ struct JpegRecipe {
 
 using Bytes = std::vector<uint8_t>;
 
+// A colour recipe of the given size, everything else as above.
+inline JpegRecipe Colour(int w, int h) {
+  JpegRecipe s;
+  s.width = w;
+  s.height = h;
+  return s;
+}
+
 Bytes MakeJpeg(const JpegRecipe& recipe);
 // A datastream with tables only, no image.
 Bytes MakeTablesOnly();

@@ -12,9 +12,8 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
   GetModuleFileNameA(self, path, MAX_PATH);
   std::string mark = path;
   mark = mark.substr(0, mark.find_last_of('\\') + 1) + "planted-provider-loaded";
-  ui::UniqueKernelHandle file(
+  ui::UniqueFile file(
       CreateFileA(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) file.release();
   return TRUE;
 }
 

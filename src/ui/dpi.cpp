@@ -57,4 +57,10 @@ void AdjustWindowRectForDpi(RECT& r, DWORD style, DWORD exStyle, int dpi) {
   AdjustWindowRectEx(&r, style, FALSE, exStyle);
 }
 
+void EnableFrameScaling(HWND window) {
+  using EnableFn = BOOL(WINAPI*)(HWND);
+  static const auto enable = Entry<EnableFn>(User32(), "EnableNonClientDpiScaling");
+  if (enable) enable(window);
+}
+
 }  // namespace ui

@@ -16,6 +16,10 @@ int WindowDpi(HWND window);
 // AdjustWindowRectEx with the frame metrics of the given density where the
 // system has them.
 void AdjustWindowRectForDpi(RECT& r, DWORD style, DWORD exStyle, int dpi);
+// Lets the system scale a top-level window's caption and frame with its
+// density under per-monitor awareness of the first kind (Windows 10 before
+// 1703; later versions do it by themselves). Called from WM_NCCREATE.
+void EnableFrameScaling(HWND window);
 // A designer value at the given density (rounded as MulDiv rounds).
 inline int ScaleToDpi(int designValue, int dpi) { return MulDiv(designValue, dpi, kDesignDpi); }
 

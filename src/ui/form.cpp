@@ -200,6 +200,9 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
       break;
     }
+    case WM_NCCREATE:
+      if (scaled) EnableFrameScaling(Handle());
+      break;
     case WM_DPICHANGED:
       if (scaled) {
         ScaleTo(HIWORD(wp));

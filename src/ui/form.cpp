@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include <algorithm>
+
 #include "application.h"
 #include "dpi.h"
 #include "native_control.h"
@@ -19,11 +21,18 @@ void Form::SetClientSize(int w, int h) {
   designClientHeight_ = h;
   if (HandleAllocated()) {
     RECT r{0, 0, ScaleToDpi(w, dpi_), ScaleToDpi(h, dpi_)};
-    AdjustWindowRectForDpi(r, GetWindowLongA(Handle(), GWL_STYLE),
-                           GetWindowLongA(Handle(), GWL_EXSTYLE), dpi_);
+    AddFrame(r, GetWindowLongA(Handle(), GWL_STYLE), GetWindowLongA(Handle(), GWL_EXSTYLE));
     SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+void Form::AddFrame(RECT& r, DWORD style, DWORD exStyle) const {
+  // An unscaled form keeps the frame the system gives every window.
+  if (scaled)
+    AdjustWindowRectForDpi(r, style, exStyle, dpi_);
+  else
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
 }
 
 int Form::OpeningDpi() const {
@@ -51,6 +60,8 @@ void Form::ScaleTo(int dpi) {
   dpi_ = dpi;
   font.height = ScaleToDpi(designFontHeight_, dpi);
   for (const DesignedControl& d : design_) {
+    // A control taken off the form since is no longer ours to place.
+    if (std::find(Children().begin(), Children().end(), d.control) == Children().end()) continue;
     const RECT& b = d.bounds;
     d.control->SetBounds(ScaleToDpi(b.left, dpi), ScaleToDpi(b.top, dpi),
                          ScaleToDpi(b.right - b.left, dpi), ScaleToDpi(b.bottom - b.top, dpi));
@@ -84,7 +95,7 @@ void Form::FillCreateParams(CreateParams& p) {
   ScaleTo(OpeningDpi());
   RECT r{0, 0, designClientWidth_ ? ScaleToDpi(designClientWidth_, dpi_) : width_,
          designClientHeight_ ? ScaleToDpi(designClientHeight_, dpi_) : height_};
-  AdjustWindowRectForDpi(r, p.style, p.exStyle, dpi_);
+  AddFrame(r, p.style, p.exStyle);
   p.width = r.right - r.left;
   p.height = r.bottom - r.top;
   p.x = left_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control.h"
+#include "dpi.h"
 #include "font.h"
 
 namespace ui {
@@ -85,10 +86,12 @@ class Form : public WinControl {
   };
   // Where the form would open: the density of that monitor.
   int OpeningDpi() const;
+  // Window size from client size: the frame at the form's density.
+  void AddFrame(RECT& r, DWORD style, DWORD exStyle) const;
   void RememberDesign();
 
   int designClientWidth_ = 0, designClientHeight_ = 0;
-  int dpi_ = 96;
+  int dpi_ = kDesignDpi;
   bool designKnown_ = false;
   int designFontHeight_ = 0;
   std::vector<DesignedControl> design_;

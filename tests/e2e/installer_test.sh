@@ -10,10 +10,10 @@ scr="$(realpath "$2")"
 version="$3"
 export WINEPREFIX="$(realpath -m "$4")"
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$root/tools/xvfb.sh"
-trap 'wineserver -k >/dev/null 2>&1; horalux_stop_xvfb' EXIT
-horalux_start_xvfb 1024x768x24
+# No display: a silent setup opens no window, and nothing it does can then
+# take the foreground from the tests beside it.
+unset DISPLAY
+trap 'wineserver -k >/dev/null 2>&1' EXIT
 
 failures=0
 check() {  # check "what" command...

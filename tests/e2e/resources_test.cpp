@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "handle.h"
 #include "host_standin.h"
 
 namespace {
@@ -65,6 +66,13 @@ TEST_F(SaverFile, CarriesManifestIconAndTheMapPicture) {
   EXPECT_EQ(bmp[1], 'M');
 }
 
+struct IconTraits {
+  using Type = HICON;
+  static HICON Invalid() { return nullptr; }
+  static void Close(HICON h) { DestroyIcon(h); }
+};
+using UniqueIcon = ui::UniqueHandle<IconTraits>;
+
 #pragma pack(push, 2)
 struct GroupIconEntry {  // one frame of an RT_GROUP_ICON directory
   BYTE width, height, colors, reserved;
@@ -118,16 +126,15 @@ TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
       EXPECT_EQ(h.biBitCount, 32);
       EXPECT_EQ(h.biCompression, DWORD(BI_RGB));
     }
-    HICON icon = CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
-    ASSERT_NE(icon, nullptr);
+    UniqueIcon icon(
+        CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+    ASSERT_TRUE(icon);
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+    ui::UniqueBitmap color(info.hbmColor), mask(info.hbmMask);
     BITMAP bm{};
-    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+    GetObjectA(color ? color.get() : mask.get(), sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, size);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
   }
   EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 256}));
 }

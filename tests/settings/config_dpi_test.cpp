@@ -29,11 +29,10 @@ class LogPixelsSetting {
                         static_cast<DWORD>(saved_.data.size()));
       return;
     }
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktop, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-      RegDeleteValueA(key, "LogPixels");
-      RegCloseKey(key);
-    }
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktop, 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return;
+    ui::UniqueHandle<ui::RegKeyTraits> key(opened);
+    RegDeleteValueA(key.get(), "LogPixels");
   }
   LogPixelsSetting(const LogPixelsSetting&) = delete;
   LogPixelsSetting& operator=(const LogPixelsSetting&) = delete;

@@ -2,7 +2,9 @@
 #   make run     installs what is missing, builds, runs the saver under Wine
 #   make test    installs what is missing, builds everything, runs every test
 #   make build   builds build/win32/horalux.scr and the native tree
-.PHONY: all deps build native win32 map test run bench clean
+#   make installer  builds build/win32/horalux-setup.exe
+#   make sign    signs both into build/signed (SIGN_CERT=... SIGN_KEY=...)
+.PHONY: all deps build native win32 map test run bench clean installer sign
 
 JOBS ?= $(shell nproc)
 ARGS ?= /s
@@ -38,6 +40,20 @@ test: build
 
 run: build
 	bash tools/run.sh $(ARGS)
+
+installer: build
+	cmake --build $(WIN32) --target installer
+
+# Authenticode signing; without a certificate it says what users will see.
+SIGN_CERT ?=
+SIGN_KEY ?=
+SIGN_PASS ?=
+SIGN_TIMESTAMP ?=
+VERSION = ${shell sed -n 's/^project(Horalux VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
+sign: installer
+	SIGN_CERT="$(SIGN_CERT)" SIGN_KEY="$(SIGN_KEY)" SIGN_PASS="$(SIGN_PASS)" \
+	  SIGN_TIMESTAMP="$(SIGN_TIMESTAMP)" \
+	  bash tools/sign.sh build/signed $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(VERSION)
 
 bench: build
 	bash tools/bench.sh

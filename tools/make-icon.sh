@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the program's icon (a small parchment clock) into an .ico file with
-# sizes 256, 48, 32 and 16.
+# sizes 256, 48, 32 and 16. Windows reads PNG frames only as 8-bit RGBA,
+# so the depth is set to 8 (ImageMagick Q16 would write 16-bit channels).
 set -euo pipefail
 out="$1"
 ticks=()
@@ -17,4 +18,4 @@ convert -size 256x256 xc:none \
   -strokewidth 9 -draw "line 128,128 186,156" \
   -stroke none -fill '#9a2a1a' -draw "circle 128,128 128,142" \
   \( -clone 0 -resize 48x48 \) \( -clone 0 -resize 32x32 \) \( -clone 0 -resize 16x16 \) \
-  "$out"
+  -depth 8 -define png:format=png32 "$out"

@@ -20,6 +20,7 @@ TfrmConfig::TfrmConfig() {
   borderStyle = ui::BorderStyle::Dialog;
   closeBoxOnly = true;
   position = ui::Position::ScreenCenter;
+  scaled = true;  // laid out at 96 dpi, shown at the monitor's density
   SetBounds(444, 115, Width(), Height());
   SetClientSize(341, 175);
   UseDialogFont(font);

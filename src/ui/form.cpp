@@ -1,6 +1,10 @@
 #include "form.h"
 
+#include <algorithm>
+
 #include "application.h"
+#include "dpi.h"
+#include "native_control.h"
 
 namespace ui {
 
@@ -16,11 +20,56 @@ void Form::SetClientSize(int w, int h) {
   designClientWidth_ = w;
   designClientHeight_ = h;
   if (HandleAllocated()) {
-    RECT r{0, 0, w, h};
-    AdjustWindowRectEx(&r, GetWindowLongA(Handle(), GWL_STYLE), FALSE,
-                       GetWindowLongA(Handle(), GWL_EXSTYLE));
+    RECT r{0, 0, ScaleToDpi(w, dpi_), ScaleToDpi(h, dpi_)};
+    AddFrame(r, GetWindowLongA(Handle(), GWL_STYLE), GetWindowLongA(Handle(), GWL_EXSTYLE));
     SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Form::AddFrame(RECT& r, DWORD style, DWORD exStyle) const {
+  // An unscaled form keeps the frame the system gives every window.
+  if (scaled)
+    AdjustWindowRectForDpi(r, style, exStyle, dpi_);
+  else
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+}
+
+int Form::OpeningDpi() const {
+  // A centred form opens on the primary monitor, a placed one where it is.
+  const POINT at = position == Position::ScreenCenter ? POINT{0, 0} : POINT{left_, top_};
+  return MonitorDpi(MonitorFromPoint(at, position == Position::ScreenCenter
+                                             ? MONITOR_DEFAULTTOPRIMARY
+                                             : MONITOR_DEFAULTTONEAREST));
+}
+
+void Form::RememberDesign() {
+  if (designKnown_) return;
+  designKnown_ = true;
+  designFontHeight_ = font.height;
+  for (Control* c : Children()) {
+    auto* native = dynamic_cast<NativeControl*>(c);
+    design_.push_back({c, c->BoundsRect(), native ? native->font.height : 0});
+  }
+}
+
+void Form::ScaleTo(int dpi) {
+  if (!scaled || dpi <= 0) return;
+  RememberDesign();
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  font.height = ScaleToDpi(designFontHeight_, dpi);
+  for (const DesignedControl& d : design_) {
+    // A control taken off the form since is no longer ours to place.
+    if (std::find(Children().begin(), Children().end(), d.control) == Children().end()) continue;
+    const RECT& b = d.bounds;
+    d.control->SetBounds(ScaleToDpi(b.left, dpi), ScaleToDpi(b.top, dpi),
+                         ScaleToDpi(b.right - b.left, dpi), ScaleToDpi(b.bottom - b.top, dpi));
+    // After the bounds: a label sized to its text measures anew in its font.
+    if (auto* native = dynamic_cast<NativeControl*>(d.control); native && d.fontHeight) {
+      native->font.height = ScaleToDpi(d.fontHeight, dpi);
+      native->FontChanged();
+    }
   }
 }
 
@@ -42,9 +91,11 @@ void Form::FillCreateParams(CreateParams& p) {
       break;
   }
   if (stayOnTop) p.exStyle |= WS_EX_TOPMOST;
-  RECT r{0, 0, designClientWidth_ ? designClientWidth_ : width_,
-         designClientHeight_ ? designClientHeight_ : height_};
-  AdjustWindowRectEx(&r, p.style, FALSE, p.exStyle);
+  // Children are made after the form's window, so they are scaled in time.
+  ScaleTo(OpeningDpi());
+  RECT r{0, 0, designClientWidth_ ? ScaleToDpi(designClientWidth_, dpi_) : width_,
+         designClientHeight_ ? ScaleToDpi(designClientHeight_, dpi_) : height_};
+  AddFrame(r, p.style, p.exStyle);
   p.width = r.right - r.left;
   p.height = r.bottom - r.top;
   p.x = left_;
@@ -55,6 +106,15 @@ void Form::FillCreateParams(CreateParams& p) {
   }
   p.parent = nullptr;  // no hidden application window to own it
   p.cursor = cursor;
+}
+
+void Form::HandleCreated() {
+  // The window knows its density for sure; the guess before it may differ
+  // (a placed form that straddles two monitors).
+  if (scaled && WindowDpi(Handle()) != dpi_) {
+    ScaleTo(WindowDpi(Handle()));
+    SetClientSize(designClientWidth_, designClientHeight_);
+  }
 }
 
 void Form::FinishCreation() {
@@ -151,6 +211,20 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
       break;
     }
+    case WM_NCCREATE:
+      if (scaled) EnableFrameScaling(Handle());
+      break;
+    case WM_DPICHANGED:
+      if (scaled) {
+        ScaleTo(HIWORD(wp));
+        // The system's rectangle keeps the form under the mouse and on the
+        // new monitor.
+        const RECT* r = reinterpret_cast<const RECT*>(lp);
+        SetWindowPos(Handle(), nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      break;
     case WM_SIZE:
       if (borderStyle != BorderStyle::None) {
         if (wp == SIZE_MAXIMIZED) windowState_ = WindowState::Maximized;

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "control.h"
+#include "dpi.h"
 #include "font.h"
 
 namespace ui {
@@ -40,6 +42,13 @@ class Form : public WinControl {
   // Client size as designed; the window size follows from the frame.
   void SetClientSize(int w, int h);
 
+  // Designed at 96 pixels per inch: a scaled form takes the density of the
+  // monitor it opens on, and of the one it is moved to, for the places and
+  // sizes of its controls, its client size and the fonts. The designer
+  // values are those its controls have when its window is first made.
+  bool scaled = false;
+  int Dpi() const { return dpi_; }
+
   WindowState GetWindowState() const { return windowState_; }
   void SetWindowState(WindowState s);
 
@@ -59,14 +68,33 @@ class Form : public WinControl {
  protected:
   void FillCreateParams(CreateParams& params) override;
   void ApplyWindowState();
+  void HandleCreated() override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  // Brings the controls, fonts and client size to the density, always from
+  // the designer values so that moves back and forth do not drift.
+  void ScaleTo(int dpi);
   // The form's own creation step, run from FinishCreation.
   virtual void DoCreate() {
     if (OnCreate) OnCreate();
   }
 
  private:
+  struct DesignedControl {
+    Control* control;
+    RECT bounds;
+    int fontHeight;  // 0: no font of its own
+  };
+  // Where the form would open: the density of that monitor.
+  int OpeningDpi() const;
+  // Window size from client size: the frame at the form's density.
+  void AddFrame(RECT& r, DWORD style, DWORD exStyle) const;
+  void RememberDesign();
+
   int designClientWidth_ = 0, designClientHeight_ = 0;
+  int dpi_ = kDesignDpi;
+  bool designKnown_ = false;
+  int designFontHeight_ = 0;
+  std::vector<DesignedControl> design_;
   WindowState windowState_ = WindowState::Normal;
   bool active_ = false;
   bool closing_ = false;

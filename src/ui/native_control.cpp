@@ -29,6 +29,11 @@ void NativeControl::HandleCreated() {
   if (tabOrder >= 0) PlaceInTabOrder();
 }
 
+void NativeControl::FontChanged() {
+  if (HandleAllocated())
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), TRUE);
+}
+
 void NativeControl::PlaceInTabOrder() {
   if (!parent_) return;
   // Just before the created sibling with the next higher place, if any.

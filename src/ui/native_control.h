@@ -16,6 +16,9 @@ class NativeControl : public WinControl {
   // follows; applied when the window is created. -1: creation order.
   int tabOrder = -1;
 
+  // Hands the window the font as it now is (after a change of its height).
+  virtual void FontChanged();
+
  protected:
   NativeControl();
   void FillCreateParams(CreateParams& params) override;

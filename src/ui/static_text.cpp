@@ -13,6 +13,11 @@ void StaticText::SetCaption(const std::string& text) {
   if (HandleAllocated()) SetWindowTextA(Handle(), caption_.c_str());
 }
 
+void StaticText::FontChanged() {
+  NativeControl::FontChanged();
+  AdjustSize();
+}
+
 void StaticText::AdjustSize() {
   if (!autoSize) return;
   // An empty text still keeps one line's height.

@@ -16,6 +16,7 @@ class StaticText : public NativeControl {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& text);
+  void FontChanged() override;
 
  protected:
   void FillCreateParams(CreateParams& params) override;

@@ -1,10 +1,15 @@
 // What the host and the shell read from horalux.scr without running it.
 #include <windows.h>
+#include <imagehlp.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <set>
 #include <string>
 
+#include "handle.h"
 #include "host_standin.h"
 
 namespace {
@@ -59,6 +64,88 @@ TEST_F(SaverFile, CarriesManifestIconAndTheMapPicture) {
   const auto* bmp = static_cast<const unsigned char*>(LockResource(LoadResource(module, map)));
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
+}
+
+struct IconTraits {
+  using Type = HICON;
+  static HICON Invalid() { return nullptr; }
+  static void Close(HICON h) { DestroyIcon(h); }
+};
+using UniqueIcon = ui::UniqueHandle<IconTraits>;
+
+#pragma pack(push, 2)
+struct GroupIconEntry {  // one frame of an RT_GROUP_ICON directory
+  BYTE width, height, colors, reserved;
+  WORD planes, bitCount;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Every frame in a form the shell decodes: a 32-bit DIB whose height counts
+// the colour and the mask, or an 8-bit RGBA PNG (Windows rejects other PNG
+// depths and shows nothing), and the system makes an icon of that size.
+TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
+  HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  ASSERT_NE(group, nullptr);
+  const auto* dir = static_cast<const unsigned char*>(LockResource(LoadResource(module, group)));
+  ASSERT_GE(SizeofResource(module, group), 6u);
+  WORD count = 0;
+  std::memcpy(&count, dir + 4, 2);
+  ASSERT_EQ(SizeofResource(module, group), 6u + count * sizeof(GroupIconEntry));
+  std::set<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    GroupIconEntry e;
+    std::memcpy(&e, dir + 6 + i * sizeof e, sizeof e);
+    const int size = e.width ? e.width : 256;
+    SCOPED_TRACE(size);
+    sizes.insert(size);
+    EXPECT_EQ(e.width, e.height);
+    HRSRC frame = FindResourceA(module, MAKEINTRESOURCEA(e.id), MAKEINTRESOURCEA(3));  // RT_ICON
+    ASSERT_NE(frame, nullptr);
+    const DWORD bytes = SizeofResource(module, frame);
+    EXPECT_EQ(bytes, e.bytes);
+    auto* data = static_cast<unsigned char*>(LockResource(LoadResource(module, frame)));
+    ASSERT_GT(bytes, 40u);
+    if (std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+      ASSERT_EQ(std::memcmp(data + 12, "IHDR", 4), 0);
+      EXPECT_EQ(BigEndian32(data + 16), uint32_t(size));
+      EXPECT_EQ(BigEndian32(data + 20), uint32_t(size));
+      EXPECT_EQ(data[24], 8) << "bits per channel";
+      EXPECT_EQ(data[25], 6) << "colour type (6: RGBA)";
+    } else {
+      BITMAPINFOHEADER h;
+      std::memcpy(&h, data, sizeof h);
+      EXPECT_EQ(h.biSize, sizeof h);
+      EXPECT_EQ(h.biWidth, size);
+      EXPECT_EQ(h.biHeight, 2 * size);
+      EXPECT_EQ(h.biBitCount, 32);
+      EXPECT_EQ(h.biCompression, DWORD(BI_RGB));
+    }
+    UniqueIcon icon(
+        CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+    ui::UniqueBitmap color(info.hbmColor), mask(info.hbmMask);
+    BITMAP bm{};
+    GetObjectA(color ? color.get() : mask.get(), sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, size);
+  }
+  EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 256}));
+}
+
+// The header's checksum is the one the system computes over the file
+// (drivers and some installers refuse a wrong one).
+TEST(ShippedSaverFile, CarriesTheChecksumTheSystemComputes) {
+  DWORD stored = 0, computed = 0;
+  ASSERT_EQ(MapFileAndCheckSumA(host::SaverPath().c_str(), &stored, &computed), DWORD(CHECKSUM_SUCCESS));
+  EXPECT_NE(stored, 0u);
+  EXPECT_EQ(stored, computed);
 }
 
 }  // namespace

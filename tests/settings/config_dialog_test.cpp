@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,70 @@ TEST_F(ConfigDialogTest, ControlsSitWhereDesignedInCreationAndTabOrder) {
   // Only the visible OK can take the keyboard, so it has it from the start.
   EXPECT_EQ(GetNextDlgTabItem(f.Handle(), nullptr, FALSE), f.Button1.Handle());
   EXPECT_EQ(GetFocus(), f.Button1.Handle());
+}
+
+// Moved to a monitor of another density, the dialog takes the system's
+// rectangle and lays itself out again from the design, so that going there
+// and back leaves every control where it was.
+TEST_F(ConfigDialogTest, DpiChangeScalesFromTheDesignAndBackAgain) {
+  TfrmConfig& f = Open();
+  HWND h = f.Handle();
+  ASSERT_EQ(f.Dpi(), 96);
+  struct Designed {
+    ui::NativeControl* control;
+    int left, top, width, height;  // width -1: sized to the text
+  };
+  const Designed designed[] = {
+      {&f.Label2, 48, 120, -1, -1}, {&f.labSpeed, 96, 144, -1, -1}, {&f.Label4, 53, 56, -1, -1},
+      {&f.Label5, 70, 32, -1, -1},  {&f.butOK, 184, 120, 75, 25},   {&f.butCancel, 264, 136, 75, 25},
+      {&f.SpeedBar, -8, 72, 201, 33}, {&f.Button1, 176, 80, 75, 25},
+  };
+  std::vector<RECT> at96;
+  for (const Designed& d : designed) at96.push_back(ClientBounds(d.control->Handle()));
+
+  for (int dpi : {144, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    const int clientW = MulDiv(341, dpi, 96), clientH = MulDiv(175, dpi, 96);
+    RECT suggested{300, 200, 300 + clientW, 200 + clientH};
+    AdjustWindowRectEx(&suggested, GetWindowLongA(h, GWL_STYLE), FALSE, GetWindowLongA(h, GWL_EXSTYLE));
+    SendMessageA(h, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    host::PumpMessages(50);
+    EXPECT_EQ(f.Dpi(), dpi);
+    RECT w, client;
+    GetWindowRect(h, &w);
+    EXPECT_TRUE(EqualRect(&w, &suggested)) << "not the system's rectangle";
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.right, clientW);
+    EXPECT_EQ(client.bottom, clientH);
+    for (size_t i = 0; i < std::size(designed); ++i) {
+      const Designed& d = designed[i];
+      SCOPED_TRACE(Text(d.control->Handle()));
+      const RECT r = ClientBounds(d.control->Handle());
+      EXPECT_EQ(r.left, MulDiv(d.left, dpi, 96));
+      EXPECT_EQ(r.top, MulDiv(d.top, dpi, 96));
+      if (d.width >= 0) {
+        EXPECT_EQ(r.right - r.left, MulDiv(d.width, dpi, 96));
+        EXPECT_EQ(r.bottom - r.top, MulDiv(d.height, dpi, 96));
+      } else if (dpi == 96) {
+        EXPECT_TRUE(EqualRect(&r, &at96[i])) << "a label did not come back";
+      } else {
+        // Measured anew in the larger font.
+        EXPECT_GT(r.bottom - r.top, at96[i].bottom - at96[i].top);
+        EXPECT_GT(r.right - r.left, at96[i].right - at96[i].left);
+      }
+      if (IsWindowVisible(d.control->Handle())) {
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.right, client.right);
+        EXPECT_LE(r.bottom, client.bottom);
+      }
+      if (d.control == &f.SpeedBar) continue;  // shows no text and keeps no font
+      LOGFONTA lf{};
+      HFONT font = reinterpret_cast<HFONT>(SendMessageA(d.control->Handle(), WM_GETFONT, 0, 0));
+      ASSERT_NE(font, nullptr);
+      ASSERT_NE(GetObjectA(font, sizeof lf, &lf), 0) << "the control holds a deleted font";
+      EXPECT_EQ(lf.lfHeight, -MulDiv(12, dpi, 96));
+    }
+  }
 }
 
 TEST_F(ConfigDialogTest, TrackBarHasSixTickedPositionsBelowTheBar) {

@@ -5,15 +5,19 @@
 # both of its screens lie at 0,0 and Wine sees one monitor. 32-bit Wine also
 # needs libxinerama1:i386, or it always reports one monitor.
 #
-# Sourced: horalux_start_xorg_multi sets HORALUX_MULTI_DISPLAY (and starts
-# the Wine prefix of the rig), horalux_stop_xorg_multi ends both.
+# Sourced: horalux_start_xorg_multi ROOT [two|one] sets HORALUX_MULTI_DISPLAY
+# and starts the rig's own Wine prefix (HORALUX_MULTI_PREFIX, by default
+# build/win32/wineprefix-multi); horalux_stop_xorg_multi ends both.
 # Run:     tools/xorg-multi.sh run COMMAND...  runs COMMAND with DISPLAY and
 #          WINEPREFIX of the rig, starting a private one when
 #          HORALUX_MULTI_DISPLAY is not set.
 HORALUX_XORG_PID=""
 HORALUX_XORG_DIR=""
 
+# $1: "two" (the default) or "one", the primary alone on the same kind of
+# server, to compare against.
 horalux_xorg_multi_conf() {
+  local layout="${1:-two}"
   cat <<'CONF'
 Section "ServerFlags"
   Option "Xinerama" "on"
@@ -70,20 +74,20 @@ Section "Screen"
     Virtual 1280 1024
   EndSubSection
 EndSection
-Section "ServerLayout"
-  Identifier "two-monitors"
-  Screen 0 "primary-screen"
-  Screen 1 "left-screen" LeftOf "primary-screen"
-EndSection
 CONF
+  echo 'Section "ServerLayout"'
+  echo '  Identifier "monitors"'
+  echo '  Screen 0 "primary-screen"'
+  if [ "$layout" = two ]; then echo '  Screen 1 "left-screen" LeftOf "primary-screen"'; fi
+  echo 'EndSection'
 }
 
 horalux_start_xorg_multi() {
-  local root="$1"
+  local root="$1" layout="${2:-two}"
   HORALUX_XORG_DIR="$(mktemp -d /tmp/horalux-xorg.XXXXXX)"
   chmod 755 "$HORALUX_XORG_DIR"
   mkdir -p "$HORALUX_XORG_DIR/conf.d"
-  horalux_xorg_multi_conf >"$HORALUX_XORG_DIR/xorg.conf"
+  horalux_xorg_multi_conf "$layout" >"$HORALUX_XORG_DIR/xorg.conf"
   chmod 644 "$HORALUX_XORG_DIR/xorg.conf"
   : >"$HORALUX_XORG_DIR/display"
   # Root would make Xorg take a virtual terminal; the dummy driver needs no
@@ -115,7 +119,7 @@ horalux_start_xorg_multi() {
 # A Wine prefix of its own: one wineserver serves one X display.
 horalux_multi_wine_env() {
   local root="$1"
-  export HORALUX_MULTI_PREFIX="$root/build/win32/wineprefix-multi"
+  export HORALUX_MULTI_PREFIX="${HORALUX_MULTI_PREFIX:-$root/build/win32/wineprefix-multi}"
   (
     export DISPLAY="$HORALUX_MULTI_DISPLAY" WINEPREFIX="$HORALUX_MULTI_PREFIX" WINEARCH=win32
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -1,5 +1,6 @@
 #include "monitor_displays.h"
 
+#include "band_random.h"
 #include "scrolling.h"
 
 std::function<std::vector<MonitorArea>()> ReadMonitors = SystemMonitors;
@@ -53,11 +54,10 @@ TMonitorForm::TMonitorForm(TMainForm& main) : TMainForm(false), main_(main) {
     action = ui::CloseAction::None;
     main_.Close();
   };
-  // The picture shown now and the hand-free one; assigning shares them
-  // where the picture class can, and nothing is decoded again.
-  const bool placed = !main.imgrita1.Picture().Empty();
+  // The picture shown now; assigning shares it where the picture class can,
+  // and nothing is decoded again. No hand-free copy: MainForm's hand tick
+  // draws for all.
   img1.AssignPicture(main.img1);
-  imgrita1.AssignPicture(placed ? main.imgrita1 : main.img1);
 }
 
 void TMonitorForm::ShowOn(const DisplayArea& area) {
@@ -75,13 +75,15 @@ void TMonitorForm::MoveTo(const DisplayArea& area) {
   CentreBand(*this);
 }
 
+// As MainForm's PlaceMap, with a direction of its own (the unit-wide one is
+// MainForm's band's) and without the hand-free copy.
 void TMonitorForm::PlaceBand() {
-  // PlaceMap draws the direction into the unit-wide variable, which is
-  // MainForm's band's; this band keeps its own.
-  const int mainDirection = MapDirection;
-  PlaceMap();
-  Direction = MapDirection;
-  MapDirection = mainDirection;
+  const int w = img1.Width(), h = img1.Height();
+  img1.SetLeft(RandomBelow(w));
+  Direction = RandomBelow(2);
+  img2.AssignPicture(img1);
+  img2.SetBounds(img2.Left(), img2.Top(), w, h);
+  CentreBand(*this);
 }
 
 void TMonitorForm::MoveBand() {

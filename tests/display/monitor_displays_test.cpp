@@ -163,6 +163,7 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
     EXPECT_TRUE(d.Direction == 0 || d.Direction == 1);
     EXPECT_FALSE(d.Label1.Visible()) << "credits on the primary only";
     EXPECT_EQ(d.img2.Picture().Pixel(1234, 567), TestPicture().Pixel(1234, 567));
+    EXPECT_TRUE(d.imgrita1.Picture().Empty()) << "a hand-free copy per monitor that nothing uses";
   }
   // Seeded once: a display seeded again at once would repeat a start place.
   EXPECT_FALSE(main->img1.Left() == others[0]->img1.Left() && others[0]->img1.Left() == others[1]->img1.Left());

@@ -178,9 +178,30 @@ TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
     EXPECT_FALSE(d->Timer22.Enabled());
     EXPECT_TRUE(d->Timermove.Enabled());
   }
-  // Each band steps its own way.
+  // Clicked, another monitor's display is activated: it places its own band
+  // anew on its own monitor and leaves MainForm's band as it was.
   TMonitorForm& d = *MonitorDisplays()[0];
   StopTimers();
+  MapDirection = 7;
+  const int mainLeft = main->img1.Left();
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  std::vector<int> lefts;
+  for (int i = 0; i < 4; ++i) {
+    SetActiveWindow(other);
+    SetActiveWindow(d.Handle());
+    ASSERT_TRUE(d.Active());
+    lefts.push_back(d.img1.Left());
+  }
+  DestroyWindow(other);
+  EXPECT_TRUE(lefts[0] != lefts[1] || lefts[1] != lefts[2] || lefts[2] != lefts[3]);
+  EXPECT_TRUE(Covers(d.Handle(), kLeft)) << Text(d.Handle());
+  EXPECT_EQ(d.img1.Top(), 512 - 600);
+  EXPECT_EQ(MapDirection, 7);
+  EXPECT_EQ(main->img1.Left(), mainLeft);
+  d.Timermove.SetEnabled(false);
+  // Each band steps its own way.
   const int left = d.img1.Left();
   for (int i = 0; i < 3; ++i) d.Timermove.OnTimer();
   // Three steps from a start in 0..W-1 jump only moving right from the end.

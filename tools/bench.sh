@@ -101,3 +101,6 @@ cd "$root"
   echo "  exit code after a typed key: $rc"
   [ "$rc" -eq 0 ]
 )
+
+# ---- Memory of the run with two monitors against one (Xorg dummy displays).
+bash tools/bench-monitors.sh

@@ -5,9 +5,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 . tools/xvfb.sh
-trap 'wineserver -k >/dev/null 2>&1 || true; horalux_stop_xvfb' EXIT
+. tools/xorg-multi.sh
+trap 'wineserver -k >/dev/null 2>&1 || true; horalux_stop_xvfb; horalux_stop_xorg_multi' EXIT
 horalux_start_xvfb 1920x1080x24
 horalux_wine_env "$root"
+# The multi-monitor tests run on a display of two monitors of their own
+# (Xorg with the dummy driver); everything else stays on the one above.
+horalux_start_xorg_multi "$root" || echo "warning: no two-monitor display; its tests will fail" >&2
 # One wineserver for the whole run instead of one per test.
 wineserver -p >/dev/null 2>&1 || true
 # Start Wine's own services now: started from inside a test they would hold

@@ -7,6 +7,7 @@
 #include "Horaluxscrunit1.h"
 #include "HoraluxUnit.h"
 #include "application.h"
+#include "monitor_displays.h"
 #include "savInit.h"
 #include "tpsavConf.h"
 #include "tpsavThr.h"
@@ -23,7 +24,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetTitle("Horalux");
         app.CreateForm(MainForm);
         app.CreateForm(frmFullScreen);
+        OpenMonitorDisplays();  // the other monitors' displays, beside MainForm
         app.Run();
+        // Nothing of the run may stay in front of the window given back.
+        CloseMonitorDisplays();
         if (SavedForegroundWindow) SetForegroundWindow(SavedForegroundWindow);
         break;
       case smNoArgs:
@@ -42,6 +46,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     app.HandleException(e);
   }
+  CloseMonitorDisplays();
   app.DestroyForms();
   return 0;
 }

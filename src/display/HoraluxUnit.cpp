@@ -8,6 +8,8 @@
 TMainForm* MainForm = nullptr;
 int MouseMoveCount = 0;
 int MapDirection = 0;
+std::vector<TMainForm*> OtherDisplays;
+std::function<void()> DisplaysChanged;
 
 TimeOfDay SystemLocalTime() {
   SYSTEMTIME st;
@@ -48,7 +50,9 @@ void ApplyStoredJpegOptions(MapPicture& p) {
 
 }  // namespace
 
-TMainForm::TMainForm() {
+TMainForm::TMainForm() : TMainForm(true) {}
+
+TMainForm::TMainForm(bool loadMapPicture) {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;
@@ -78,7 +82,7 @@ TMainForm::TMainForm() {
   img1.SetBounds(45, 0, kMapWidth, kMapHeight);
   img1.autoSize = true;
   img1.OnMouseMove = countMove;
-  LoadMapPicture(img1);
+  if (loadMapPicture) LoadMapPicture(img1);
 
   img2.SetParent(&Panelbild);
   img2.SetBounds(-6798, 224, 7574, 768);
@@ -165,6 +169,18 @@ void TMainForm::TimerritaTimer() {
   img1.AssignPicture(imgrita1);
   img2.AssignPicture(imgrita1);
   for (const HandStroke& stroke : ClockStrokes(now)) DrawHand(stroke);
+  // The same hands everywhere; assigning shares the picture where the
+  // picture class can.
+  for (TMainForm* other : OtherDisplays) {
+    other->img1.AssignPicture(img1);
+    other->img2.AssignPicture(img1);
+  }
+}
+
+LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // Every top-level window hears of the change; MainForm re-lays them all.
+  if (msg == WM_DISPLAYCHANGE && this == MainForm && DisplaysChanged) DisplaysChanged();
+  return ui::Form::WndProc(msg, wp, lp);
 }
 
 void TMainForm::DrawHand(const HandStroke& s) {

@@ -2,6 +2,7 @@
 // closed by a typed character or by moving the mouse over the map.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "clock_hands.h"
 #include "form.h"
@@ -44,6 +45,12 @@ class TMainForm : public ui::Form {
   // centring; run on every activation.
   void PlaceMap();
 
+ protected:
+  // For the displays on the other monitors, which take their pictures from
+  // MainForm's instead of loading the map again.
+  explicit TMainForm(bool loadMapPicture);
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
  private:
   // One stroke on both visible pictures.
   void DrawHand(const HandStroke& stroke);
@@ -52,6 +59,12 @@ class TMainForm : public ui::Form {
 extern TMainForm* MainForm;
 extern int MouseMoveCount;
 extern int MapDirection;  // 1: the band moves right; otherwise left
+
+// The displays on the other monitors (none with one monitor). MainForm's
+// hand tick gives them its pictures, so that one tick serves all.
+extern std::vector<TMainForm*> OtherDisplays;
+// Run by MainForm when the monitors change (WM_DISPLAYCHANGE).
+extern std::function<void()> DisplaysChanged;
 
 // Where the hand tick reads the local time; tests put their own clock here.
 extern std::function<TimeOfDay()> ReadLocalTime;

@@ -1,0 +1,336 @@
+// The displays on a desktop of several monitors, in-process with a monitor
+// list put in place of the system's: where each display lies and what it
+// shows, that one hand tick, one mouse-move count and one end serve them
+// all, and how they follow a change of the monitors (WM_DISPLAYCHANGE).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "HoraluxUnit.h"
+#include "application.h"
+#include "monitor_displays.h"
+#include "scrolling.h"
+
+namespace {
+
+constexpr ScreenRect kPrimary{0, 0, 1920, 1080};
+constexpr ScreenRect kLeft{-1280, 0, 0, 1024};
+constexpr ScreenRect kAbovePortrait{0, -1920, 1080, 0};   // taller than the picture
+constexpr ScreenRect kRight{1920, 200, 3520, 1100};
+
+const ui::Bitmap& TestPicture() {
+  static ui::Bitmap picture = [] {
+    ui::Bitmap b;
+    b.SetSize(kMapWidth, kMapHeight);
+    ui::Canvas& c = b.GetCanvas();
+    for (int x = 0; x < kMapWidth; x += 7)
+      c.FillRect(RECT{x, 0, x + 7, kMapHeight}, uint32_t(0x203040 + (x % 1400) * 0x000101));
+    return b;
+  }();
+  return picture;
+}
+
+void Pump(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  do {
+    ui::Application::Instance().ProcessMessages();
+    Sleep(5);
+  } while (int(end - GetTickCount()) > 0);
+}
+
+RECT WindowRect(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return r;
+}
+
+bool Covers(HWND h, const ScreenRect& s) {
+  const RECT r = WindowRect(h);
+  return r.left == s.Left && r.top == s.Top && r.right == s.Right && r.bottom == s.Bottom;
+}
+
+std::string Text(HWND h) {
+  const RECT r = WindowRect(h);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+BOOL CALLBACK CountMonitorWindow(HWND h, LPARAM count) {
+  char cls[32] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid == GetCurrentProcessId() && std::strcmp(cls, "TMonitorForm") == 0 && IsWindowVisible(h))
+    ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// Visible windows of the other monitors' displays in this process.
+int ShownMonitorWindows() {
+  int n = 0;
+  EnumWindows(CountMonitorWindow, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+class ManyMonitors : public testing::Test {
+ protected:
+  void SetUp() override {
+    ReadLocalTime = [] { return TimeOfDay{10, 8, 30}; };
+    ReadMonitors = [this] { return monitors; };
+    main = std::make_unique<TMainForm>();
+    MainForm = main.get();
+    main->img1.AssignPicture(TestPicture());
+    main->OnClose = [this](ui::CloseAction& action) {
+      ++closes;
+      action = ui::CloseAction::None;
+    };
+    main->FinishCreation();
+  }
+  void TearDown() override {
+    CloseMonitorDisplays();
+    MainForm = nullptr;
+    main.reset();
+    ReadMonitors = SystemMonitors;
+    ReadLocalTime = SystemLocalTime;
+  }
+  // As the run does it: the other displays first, then the loop shows
+  // MainForm. The timers stop, so that the test takes every step itself.
+  void Open() {
+    OpenMonitorDisplays();
+    main->Show();
+    StopTimers();
+  }
+  void StopTimers() {
+    for (TMainForm* f : AllDisplays())
+      for (ui::Timer* t : {&f->Timer1, &f->Timermove, &f->Timer22, &f->Timerrita}) t->SetEnabled(false);
+  }
+  std::vector<TMainForm*> AllDisplays() const {
+    std::vector<TMainForm*> all{main.get()};
+    for (const auto& d : MonitorDisplays()) all.push_back(d.get());
+    return all;
+  }
+  void ChangeMonitors(std::vector<MonitorArea> now) {
+    monitors = std::move(now);
+    SendMessageA(main->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+  }
+  // A mouse move over a display's visible picture, where the panel shows it.
+  void MoveOverPicture(TMainForm& f) {
+    const int x = f.img1.Left() > 0 && f.img1.Left() < 200 ? f.img1.Left() + 20 : 100;
+    SendMessageA(f.Panelbild.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, f.Panelbild.Height() / 2));
+  }
+
+  std::vector<MonitorArea> monitors{
+      {kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
+  std::unique_ptr<TMainForm> main;
+  int closes = 0;
+};
+
+TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
+  const int mainDirection = [&] {
+    Open();
+    return MapDirection;
+  }();
+  const auto& others = MonitorDisplays();
+  ASSERT_EQ(others.size(), 2u);
+  ASSERT_EQ(OtherDisplays.size(), 2u);
+  EXPECT_TRUE(Covers(main->Handle(), kPrimary)) << Text(main->Handle());
+  EXPECT_EQ(main->img1.Top(), -60);
+  EXPECT_TRUE(main->Label1.Visible()) << "the credits belong on the primary";
+  EXPECT_EQ(GetActiveWindow(), main->Handle()) << "keys must reach MainForm";
+  EXPECT_EQ(MapDirection, mainDirection) << "another display changed MainForm's direction";
+
+  struct Want {
+    ScreenRect rect;
+    int bandTop;
+  };
+  const Want wants[] = {{kLeft, 512 - 600}, {kAbovePortrait, 960 - 600}};
+  for (size_t i = 0; i < 2; ++i) {
+    TMonitorForm& d = *others[i];
+    SCOPED_TRACE(testing::Message() << "display " << i << " at " << Text(d.Handle()));
+    EXPECT_EQ(OtherDisplays[i], &d);
+    EXPECT_TRUE(Covers(d.Handle(), wants[i].rect));
+    EXPECT_TRUE(IsWindowVisible(d.Handle()));
+    EXPECT_TRUE(GetWindowLongA(d.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(GetWindowLongA(d.Handle(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_FALSE(d.Active());
+    EXPECT_EQ(d.Panelbild.Height(), wants[i].rect.Height());
+    EXPECT_EQ(d.img1.Top(), wants[i].bandTop);
+    EXPECT_EQ(d.img2.Top(), wants[i].bandTop);
+    EXPECT_GE(d.img1.Left(), 0);
+    EXPECT_LT(d.img1.Left(), kMapWidth);
+    EXPECT_TRUE(d.Direction == 0 || d.Direction == 1);
+    EXPECT_FALSE(d.Label1.Visible()) << "credits on the primary only";
+    EXPECT_EQ(d.img2.Picture().Pixel(1234, 567), TestPicture().Pixel(1234, 567));
+    EXPECT_TRUE(d.imgrita1.Picture().Empty()) << "a hand-free copy per monitor that nothing uses";
+  }
+  // Seeded once: a display seeded again at once would repeat a start place.
+  EXPECT_FALSE(main->img1.Left() == others[0]->img1.Left() && others[0]->img1.Left() == others[1]->img1.Left());
+}
+
+TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
+  OpenMonitorDisplays();
+  main->Show();
+  for (const auto& d : MonitorDisplays()) {
+    EXPECT_FALSE(d->Timer1.Enabled()) << "a second count reset";
+    EXPECT_FALSE(d->Timerrita.Enabled()) << "a second hand tick";
+    EXPECT_FALSE(d->Timer22.Enabled());
+    EXPECT_TRUE(d->Timermove.Enabled());
+  }
+  // Clicked, another monitor's display is activated: it places its own band
+  // anew on its own monitor and leaves MainForm's band as it was.
+  TMonitorForm& d = *MonitorDisplays()[0];
+  StopTimers();
+  MapDirection = 7;
+  const int mainLeft = main->img1.Left();
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  std::vector<int> lefts;
+  for (int i = 0; i < 4; ++i) {
+    SetActiveWindow(other);
+    SetActiveWindow(d.Handle());
+    ASSERT_TRUE(d.Active());
+    lefts.push_back(d.img1.Left());
+  }
+  DestroyWindow(other);
+  EXPECT_TRUE(lefts[0] != lefts[1] || lefts[1] != lefts[2] || lefts[2] != lefts[3]);
+  EXPECT_TRUE(Covers(d.Handle(), kLeft)) << Text(d.Handle());
+  EXPECT_EQ(d.img1.Top(), 512 - 600);
+  EXPECT_EQ(MapDirection, 7);
+  EXPECT_EQ(main->img1.Left(), mainLeft);
+  d.Timermove.SetEnabled(false);
+  // Each band steps its own way.
+  const int left = d.img1.Left();
+  for (int i = 0; i < 3; ++i) d.Timermove.OnTimer();
+  // Three steps from a start in 0..W-1 jump only moving right from the end.
+  if (!(d.Direction == 1 && left > kMapWidth - 3)) {
+    EXPECT_EQ(d.img1.Left() - left, d.Direction == 1 ? 3 : -3);
+  }
+}
+
+TEST_F(ManyMonitors, OneHandTickDrawsTheSameHandsOnEveryDisplay) {
+  Open();
+  main->TimerritaTimer();
+  const HandStroke hour = ClockStrokes({10, 8, 30})[0];
+  const int hx = (hour.From.X + hour.To.X) / 2, hy = (hour.From.Y + hour.To.Y) / 2;
+  ASSERT_NE(main->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy)) << "no hand drawn";
+  const size_t bytes = size_t(TestPicture().Stride()) * kMapHeight;
+  const ui::Bitmap& shown = main->img1.Picture();
+  for (const auto& d : MonitorDisplays())
+    for (const MapPicture* p : {&d->img1, &d->img2}) {
+      const ui::Bitmap& b = p->Picture();
+      ASSERT_EQ(b.Width(), kMapWidth);
+      EXPECT_EQ(std::memcmp(b.Bits(), shown.Bits(), bytes), 0) << "not the hands of this tick";
+    }
+  // The next tick takes the old hands away everywhere.
+  ReadLocalTime = [] { return TimeOfDay{3, 0, 0}; };
+  main->TimerritaTimer();
+  for (const auto& d : MonitorDisplays()) {
+    EXPECT_EQ(d->img1.Picture().Pixel(hx, hy), main->img1.Picture().Pixel(hx, hy));
+    EXPECT_EQ(std::memcmp(d->img2.Picture().Bits(), main->img1.Picture().Bits(), bytes), 0);
+  }
+}
+
+TEST_F(ManyMonitors, MovesOverAnyMonitorCountOnceForAll) {
+  Open();
+  Pump(0);
+  // Pictures where the panels can show them (img2 leaves its designer place
+  // at the first step).
+  for (TMainForm* f : AllDisplays()) f->Timermove.OnTimer();
+  TMonitorForm& left = *MonitorDisplays()[0];
+  TMonitorForm& above = *MonitorDisplays()[1];
+  MouseMoveCount = 0;
+  MoveOverPicture(*main);
+  MoveOverPicture(left);
+  MoveOverPicture(above);
+  MoveOverPicture(left);
+  MoveOverPicture(*main);
+  EXPECT_EQ(MouseMoveCount, 5);
+  EXPECT_EQ(closes, 0) << "five moves must not end the run";
+  MoveOverPicture(above);
+  EXPECT_EQ(closes, 1) << "the sixth move, over another monitor, must end the run";
+  // MainForm's reset empties the one count.
+  main->Timer1.OnTimer();
+  EXPECT_EQ(MouseMoveCount, 0);
+}
+
+TEST_F(ManyMonitors, ClosingAnyDisplayClosesMainFormOnce) {
+  Open();
+  TMonitorForm& left = *MonitorDisplays()[0];
+  SendMessageA(left.Handle(), WM_CHAR, 'q', 0);
+  EXPECT_EQ(closes, 1) << "a key typed on another monitor's display";
+  SendMessageA(MonitorDisplays()[1]->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(closes, 2) << "another display closed by the system";
+  // Its own window stays until the run ends; MainForm decides.
+  EXPECT_TRUE(IsWindowVisible(left.Handle()));
+  SendMessageA(left.Handle(), WM_KEYDOWN, VK_SHIFT, 0);
+  EXPECT_EQ(closes, 2) << "a key without a character";
+}
+
+TEST_F(ManyMonitors, FollowsMonitorsAddedRemovedAndResized) {
+  Open();
+  ASSERT_EQ(ShownMonitorWindows(), 2);
+  TMonitorForm* leftDisplay = MonitorDisplays()[0].get();
+  const int leftBand = leftDisplay->img1.Left();
+
+  // The portrait monitor goes, one right of the primary comes: the left
+  // display is untouched, the other one moves there.
+  TMonitorForm* moved = MonitorDisplays()[1].get();
+  ChangeMonitors({{kPrimary, true}, {kLeft, false}, {kRight, false}});
+  ASSERT_EQ(MonitorDisplays().size(), 2u);
+  EXPECT_EQ(MonitorDisplays()[0].get(), leftDisplay);
+  EXPECT_EQ(leftDisplay->img1.Left(), leftBand) << "an unchanged monitor's band was placed anew";
+  EXPECT_EQ(MonitorDisplays()[1].get(), moved);
+  EXPECT_TRUE(Covers(moved->Handle(), kRight)) << Text(moved->Handle());
+  EXPECT_EQ(moved->img1.Top(), 450 - 600);
+  EXPECT_EQ(ShownMonitorWindows(), 2);
+
+  // Down to the primary alone: no display window is left behind.
+  ChangeMonitors({{kPrimary, true}});
+  EXPECT_TRUE(MonitorDisplays().empty());
+  EXPECT_TRUE(OtherDisplays.empty());
+  EXPECT_EQ(ShownMonitorWindows(), 0);
+
+  // A monitor plugged in during the run gets a band of its own, with hands
+  // from the next tick; its random direction is its own.
+  MapDirection = 7;  // moves MainForm's band left, as 0 does
+  ChangeMonitors({{kPrimary, true}, {kAbovePortrait, false}});
+  EXPECT_EQ(MapDirection, 7) << "a new display changed MainForm's direction";
+  ASSERT_EQ(MonitorDisplays().size(), 1u);
+  TMonitorForm& added = *MonitorDisplays()[0];
+  EXPECT_TRUE(Covers(added.Handle(), kAbovePortrait)) << Text(added.Handle());
+  EXPECT_EQ(added.img1.Top(), 360);
+  EXPECT_TRUE(added.Timermove.Enabled());
+  EXPECT_FALSE(added.Timerrita.Enabled());
+  main->TimerritaTimer();
+  const size_t bytes = size_t(TestPicture().Stride()) * kMapHeight;
+  EXPECT_EQ(std::memcmp(added.img1.Picture().Bits(), main->img1.Picture().Bits(), bytes), 0);
+
+  // The primary resized: MainForm covers it again, its band centred anew.
+  ChangeMonitors({{{0, 0, 1600, 1300}, true}, {kAbovePortrait, false}});
+  EXPECT_TRUE(Covers(main->Handle(), {0, 0, 1600, 1300})) << Text(main->Handle());
+  EXPECT_EQ(main->img1.Top(), 50);
+  EXPECT_EQ(main->img2.Top(), 50);
+  EXPECT_EQ(MonitorDisplays()[0].get(), &added);
+
+  // None of it ends the run or takes the keyboard from MainForm.
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  // A change the others hear of re-lays nothing more.
+  SendMessageA(added.Handle(), WM_DISPLAYCHANGE, 32, 0);
+  EXPECT_EQ(MonitorDisplays().size(), 1u);
+}
+
+TEST_F(ManyMonitors, OneMonitorMeansMainFormAlone) {
+  monitors = {{kPrimary, true}};
+  Open();
+  EXPECT_TRUE(MonitorDisplays().empty());
+  EXPECT_EQ(ShownMonitorWindows(), 0);
+  // A mirrored monitor shows MainForm already.
+  ChangeMonitors({{kPrimary, true}, {kPrimary, false}});
+  EXPECT_EQ(ShownMonitorWindows(), 0);
+}
+
+}  // namespace

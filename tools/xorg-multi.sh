@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# A display of two monitors for the multi-monitor tests: Xorg with the dummy
+# video driver and Xinerama, a 1920x1080 primary and a 1280x1024 monitor left
+# of it (Wine puts that one at -1280,0). Xvfb cannot do this: with +xinerama
+# both of its screens lie at 0,0 and Wine sees one monitor. 32-bit Wine also
+# needs libxinerama1:i386, or it always reports one monitor.
+#
+# Sourced: horalux_start_xorg_multi ROOT [two|one] sets HORALUX_MULTI_DISPLAY
+# and starts the rig's own Wine prefix (HORALUX_MULTI_PREFIX, by default
+# build/win32/wineprefix-multi); horalux_stop_xorg_multi ends both.
+# Run:     tools/xorg-multi.sh run COMMAND...  runs COMMAND with DISPLAY and
+#          WINEPREFIX of the rig, starting a private one when
+#          HORALUX_MULTI_DISPLAY is not set.
+HORALUX_XORG_PID=""
+HORALUX_XORG_DIR=""
+
+# $1: "two" (the default) or "one", the primary alone on the same kind of
+# server, to compare against.
+horalux_xorg_multi_conf() {
+  local layout="${1:-two}"
+  cat <<'CONF'
+Section "ServerFlags"
+  Option "Xinerama" "on"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "AllowMouseOpenFail" "true"
+  Option "DontVTSwitch" "true"
+  Option "BlankTime" "0"
+  Option "StandbyTime" "0"
+  Option "SuspendTime" "0"
+  Option "OffTime" "0"
+EndSection
+Section "Device"
+  Identifier "primary-card"
+  Driver "dummy"
+  VideoRam 32768
+EndSection
+Section "Device"
+  Identifier "left-card"
+  Driver "dummy"
+  VideoRam 32768
+EndSection
+Section "Monitor"
+  Identifier "primary-monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync
+EndSection
+Section "Monitor"
+  Identifier "left-monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "primary-screen"
+  Device "primary-card"
+  Monitor "primary-monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1920x1080"
+    Virtual 1920 1080
+  EndSubSection
+EndSection
+Section "Screen"
+  Identifier "left-screen"
+  Device "left-card"
+  Monitor "left-monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x1024"
+    Virtual 1280 1024
+  EndSubSection
+EndSection
+CONF
+  echo 'Section "ServerLayout"'
+  echo '  Identifier "monitors"'
+  echo '  Screen 0 "primary-screen"'
+  if [ "$layout" = two ]; then echo '  Screen 1 "left-screen" LeftOf "primary-screen"'; fi
+  echo 'EndSection'
+}
+
+horalux_start_xorg_multi() {
+  local root="$1" layout="${2:-two}"
+  HORALUX_XORG_DIR="$(mktemp -d /tmp/horalux-xorg.XXXXXX)"
+  chmod 755 "$HORALUX_XORG_DIR"
+  mkdir -p "$HORALUX_XORG_DIR/conf.d"
+  horalux_xorg_multi_conf "$layout" >"$HORALUX_XORG_DIR/xorg.conf"
+  chmod 644 "$HORALUX_XORG_DIR/xorg.conf"
+  : >"$HORALUX_XORG_DIR/display"
+  # Root would make Xorg take a virtual terminal; the dummy driver needs no
+  # privileges, so run it as nobody then.
+  local as=()
+  if [ "$(id -u)" -eq 0 ]; then as=(setpriv --reuid=65534 --regid=65534 --clear-groups); chmod 777 "$HORALUX_XORG_DIR"; fi
+  # -displayfd: the server picks a free number itself and writes it once it
+  # accepts clients, so parallel runs cannot race for one.
+  "${as[@]}" Xorg -displayfd 3 -config "$HORALUX_XORG_DIR/xorg.conf" -configdir "$HORALUX_XORG_DIR/conf.d" \
+    -noreset -nolisten tcp -logfile "$HORALUX_XORG_DIR/xorg.log" \
+    3>"$HORALUX_XORG_DIR/display" >/dev/null 2>&1 &
+  HORALUX_XORG_PID=$!
+  local n=""
+  for _ in $(seq 200); do
+    n="$(tr -dc 0-9 <"$HORALUX_XORG_DIR/display")"
+    [ -n "$n" ] && break
+    kill -0 "$HORALUX_XORG_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$n" ]; then
+    echo "Xorg with two dummy monitors did not start; its log:" >&2
+    tail -20 "$HORALUX_XORG_DIR/xorg.log" >&2 2>/dev/null || true
+    return 1
+  fi
+  export HORALUX_MULTI_DISPLAY=":$n"
+  horalux_multi_wine_env "$root"
+}
+
+# A Wine prefix of its own: one wineserver serves one X display.
+horalux_multi_wine_env() {
+  local root="$1"
+  export HORALUX_MULTI_PREFIX="${HORALUX_MULTI_PREFIX:-$root/build/win32/wineprefix-multi}"
+  (
+    export DISPLAY="$HORALUX_MULTI_DISPLAY" WINEPREFIX="$HORALUX_MULTI_PREFIX" WINEARCH=win32
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      mkdir -p "$WINEPREFIX"
+      wineboot -i >/dev/null 2>&1 || true
+    fi
+    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
+    fi
+    # Started here, not inside a test whose output pipe they would hold.
+    wineserver -p >/dev/null 2>&1 || true
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  )
+}
+
+horalux_stop_xorg_multi() {
+  if [ -n "${HORALUX_MULTI_PREFIX:-}" ] && [ -n "$HORALUX_XORG_PID" ]; then
+    WINEPREFIX="$HORALUX_MULTI_PREFIX" wineserver -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "$HORALUX_XORG_PID" ]; then
+    kill "$HORALUX_XORG_PID" 2>/dev/null || true
+    wait "$HORALUX_XORG_PID" 2>/dev/null || true
+    HORALUX_XORG_PID=""
+  fi
+  if [ -n "$HORALUX_XORG_DIR" ]; then rm -rf "$HORALUX_XORG_DIR"; HORALUX_XORG_DIR=""; fi
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  case "${1:-}" in
+    run)
+      shift
+      if [ -z "${HORALUX_MULTI_DISPLAY:-}" ]; then
+        trap horalux_stop_xorg_multi EXIT
+        horalux_start_xorg_multi "$root"
+      fi
+      export DISPLAY="$HORALUX_MULTI_DISPLAY"
+      export WINEPREFIX="${HORALUX_MULTI_PREFIX:-$root/build/win32/wineprefix-multi}"
+      set +e
+      "$@"
+      rc=$?
+      set -e
+      exit $rc
+      ;;
+    *)
+      echo "usage: $0 run COMMAND..." >&2
+      exit 2
+      ;;
+  esac
+fi

@@ -9,6 +9,12 @@ cd "$root"
 trap 'wineserver -k >/dev/null 2>&1 || true; horalux_stop_xvfb; horalux_stop_xorg_multi' EXIT
 horalux_start_xvfb 1920x1080x24
 horalux_wine_env "$root"
+# On a display of our own, a wineserver of this prefix still running from
+# another display would mix that display's X windows into ours: end it.
+if [ -n "$HORALUX_XVFB_PID" ]; then
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+fi
 # The multi-monitor tests run on a display of two monitors of their own
 # (Xorg with the dummy driver); everything else stays on the one above.
 horalux_start_xorg_multi "$root" || echo "warning: no two-monitor display; its tests will fail" >&2

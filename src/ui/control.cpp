@@ -223,6 +223,10 @@ void WinControl::GraphicChildMoved(const GraphicControl& child, const RECT& oldB
   InvalidateArea(child.BoundsRect());
 }
 
+namespace {
+constexpr int kMaxScrollStep = 8;
+}  // namespace
+
 bool WinControl::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
   const RECT n = child.BoundsRect();
   const int dx = n.left - o.left, dy = n.top - o.top;
@@ -230,7 +234,13 @@ bool WinControl::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
   // Straight moves only: one copy per move keeps the order of reads and
   // writes trivial.
   if ((dx == 0) == (dy == 0) || n.right - n.left != w || n.bottom - n.top != h) return false;
-  if (std::abs(dx) >= w || std::abs(dy) >= h || !child.Opaque()) return false;
+  // Only the short steps of a drifting picture. A long jump (the new place
+  // at an activation, after another window was active) was seen to copy
+  // pixels that were not right on screen under Wine; repainting once costs
+  // little.
+  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep || !child.Opaque())
+    return false;
+  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
   if (!IsWindowVisible(Handle()) || IsIconic(Handle())) return false;
   for (Control* c : children_)
     if (dynamic_cast<WinControl*>(c) && c->Visible()) return false;  // child windows clip the copy

@@ -62,6 +62,12 @@ void GraphicControl::FlushPendingInvalidations() {
   for (GraphicControl* g : now) g->FlushInvalidation();
 }
 
+void GraphicControl::SetBounds(int left, int top, int width, int height) {
+  if (left != left_ || top != top_ || width != width_ || height != height_)
+    FlushPendingInvalidations();
+  Control::SetBounds(left, top, width, height);
+}
+
 void GraphicControl::Invalidate() {
   if (parent_ && visible_) parent_->InvalidateArea(BoundsRect());
 }

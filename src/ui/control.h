@@ -79,6 +79,9 @@ class GraphicControl : public Control {
   virtual bool Opaque() const { return false; }
 
   ~GraphicControl() override;
+  // Changes waiting to be flushed are flushed while the control still
+  // stands where they were drawn.
+  void SetBounds(int left, int top, int width, int height) override;
   // Hands the changes collected since the last call to the window system
   // (one invalidation for many small drawings).
   virtual void FlushInvalidation() {}

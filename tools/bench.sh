@@ -76,7 +76,7 @@ cd "$root"
   trap cleanup EXIT
 
   cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-  in_prefix() { tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$2"; }
+  in_prefix() { { tr '\0' '\n' <"/proc/$1/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$2"; }
   # The process of the given prefix whose command line holds the pattern,
   # the one with the most resident memory (Wine's launcher stubs have little).
   find_in_prefix() {
@@ -134,7 +134,7 @@ cd "$root"
   }
 
   mkdir -p "$bench_dir" build/screenshots
-  for size in 1920x1080:66 3840x2160:67; do
+  for size in ${HORALUX_BENCH_SIZES:-1920x1080:66 3840x2160:67}; do
     geometry="${size%%:*}" display="${size##*:}"
     if [ -e "/tmp/.X$display-lock" ]; then echo "display :$display is taken" >&2; exit 1; fi
     Xvfb ":$display" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &

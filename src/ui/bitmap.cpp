@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "exception.h"
@@ -49,11 +50,21 @@ struct Bitmap::Store {
 
 // A private cell of a bitmap whose pixels are shared; live while it holds
 // this bitmap's pixels, kept for reuse when the bitmap is assigned again.
+// Lines drawn on it wait in `later` until its pixels are first needed
+// (painted or read), so a cell that is never shown before the next
+// assignment is never drawn on.
 struct Bitmap::Tile {
   UniqueBitmap dib;
   uint8_t* bits = nullptr;
   bool live = false;
+  bool filled = false;  // bits hold the cell's pixels, but for `later`
+  std::vector<std::function<void(HDC)>> later;
 };
+
+namespace {
+// Past this many waiting drawings a cell is drawn on at once.
+constexpr size_t kMaxLater = 64;
+}  // namespace
 
 Bitmap::Bitmap() : canvas_(static_cast<CanvasTarget*>(this)) {}
 
@@ -138,40 +149,73 @@ const uint8_t* Bitmap::StoreRow(int y) const {
   return store_->bits + size_t(height_ - 1 - y) * Stride();
 }
 
-Bitmap::Tile& Bitmap::LiveTile(int index) {
+Bitmap::Tile& Bitmap::LiveTile(int index) const {
   if (tiles_.empty()) tiles_.resize(size_t(TileColumns()) * TileRows());
   std::unique_ptr<Tile>& slot = tiles_[index];
-  if (!slot) {
-    DibInfo info{};
-    FillInfo(info, kTile, kTile, 24, {});
-    auto tile = std::make_unique<Tile>();
-    void* bits = nullptr;
-    tile->dib.reset(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                     &bits, nullptr, 0));
-    if (!tile->dib || !bits) throw std::bad_alloc();
-    tile->bits = static_cast<uint8_t*>(bits);
-    slot = std::move(tile);
-  }
+  if (!slot) slot = std::make_unique<Tile>();
   Tile& t = *slot;
   if (!t.live) {
-    const RECT r = TileRect(index);
-    for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(t.bits + size_t(kTile - 1 - (y - r.top)) * kTileStride, StoreRow(y) + 3 * r.left,
-                  size_t(3) * (r.right - r.left));
     t.live = true;
+    t.filled = false;
+    t.later.clear();
     ++liveTiles_;
   }
   return t;
 }
 
-void Bitmap::DropTiles() {
-  if (liveTiles_ == 0) return;
-  for (size_t i = 0; i < tiles_.size(); ++i)
-    if (tiles_[i] && tiles_[i]->live) {
-      tiles_[i]->live = false;
-      Changed(TileRect(int(i)));
+void Bitmap::Select(const Tile& t, int index) const {
+  if (!tileDC_) tileDC_.reset(CreateCompatibleDC(nullptr));
+  HGDIOBJ old = SelectObject(tileDC_.get(), t.dib.get());
+  if (!tileDCOriginal_) tileDCOriginal_ = old;
+  // Picture coordinates land in the cell; what falls outside is clipped.
+  const RECT r = TileRect(index);
+  SetViewportOrgEx(tileDC_.get(), -r.left, -r.top, nullptr);
+}
+
+void Bitmap::Deselect() const {
+  SetViewportOrgEx(tileDC_.get(), 0, 0, nullptr);
+  SelectObject(tileDC_.get(), tileDCOriginal_);  // no tile stays selected
+}
+
+namespace {
+void MakeTileDib(UniqueBitmap& dib, uint8_t*& bits) {
+  if (dib) return;
+  DibInfo info{};
+  FillInfo(info, Bitmap::kTile, Bitmap::kTile, 24, {});
+  void* p = nullptr;
+  dib.reset(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &p,
+                             nullptr, 0));
+  if (!dib || !p) throw std::bad_alloc();
+  bits = static_cast<uint8_t*>(p);
+}
+}  // namespace
+
+void Bitmap::Realise(int index) const {
+  Tile& t = *tiles_[index];
+  if (!t.filled) {
+    MakeTileDib(t.dib, t.bits);
+    const RECT r = TileRect(index);
+    for (int y = r.top; y < r.bottom; ++y)
+      std::memcpy(t.bits + size_t(kTile - 1 - (y - r.top)) * kTileStride, StoreRow(y) + 3 * r.left,
+                  size_t(3) * (r.right - r.left));
+    t.filled = true;
+  }
+  if (t.later.empty()) return;
+  Select(t, index);
+  for (const auto& draw : t.later) draw(tileDC_.get());
+  Deselect();
+  t.later.clear();
+}
+
+void Bitmap::RealiseIn(const RECT& area) const {
+  RECT r;
+  const RECT picture{0, 0, width_, height_};
+  if (liveTiles_ == 0 || !IntersectRect(&r, &area, &picture)) return;
+  for (int row = r.top / kTile; row * kTile < r.bottom; ++row)
+    for (int col = r.left / kTile; col * kTile < r.right; ++col) {
+      const int i = row * TileColumns() + col;
+      if (tiles_[i] && tiles_[i]->live) Realise(i);
     }
-  liveTiles_ = 0;
 }
 
 void Bitmap::CopyTilesFrom(const Bitmap& other) {
@@ -180,13 +224,19 @@ void Bitmap::CopyTilesFrom(const Bitmap& other) {
     const Tile* theirs = other.tiles_[i].get();
     if (!theirs || !theirs->live) continue;
     Tile& mine = LiveTile(int(i));
-    std::memcpy(mine.bits, theirs->bits, size_t(kTile) * kTileStride);
+    mine.filled = theirs->filled;
+    if (theirs->filled) {
+      MakeTileDib(mine.dib, mine.bits);
+      std::memcpy(mine.bits, theirs->bits, size_t(kTile) * kTileStride);
+    }
+    mine.later = theirs->later;
     Changed(TileRect(int(i)));
   }
 }
 
 void Bitmap::MakePrivate() const {
   if (!store_) return;
+  RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
   if (!Writable()) {
     auto fresh = NewStore(width_, height_, bitCount_, colors_);
@@ -226,6 +276,7 @@ void Bitmap::Assign(const Bitmap& other) {
       const Tile* theirs = i < other.tiles_.size() ? other.tiles_[i].get() : nullptr;
       if (mine && mine->live && !(theirs && theirs->live)) {
         mine->live = false;
+        mine->later.clear();
         --liveTiles_;
         Changed(TileRect(int(i)));
       }
@@ -234,7 +285,7 @@ void Bitmap::Assign(const Bitmap& other) {
   } else {
     if (sameGeometry) {
       for (auto& t : tiles_)
-        if (t) t->live = false;  // kept for the cells drawn next
+        if (t) t->live = false, t->later.clear();  // kept for the cells drawn next
     } else {
       tiles_.clear();
     }
@@ -341,6 +392,7 @@ uint32_t Bitmap::Pixel(int x, int y) const {
   if (bitCount_ == 24) {
     const size_t cell = size_t(y / kTile) * TileColumns() + x / kTile;
     const Tile* t = cell < tiles_.size() ? tiles_[cell].get() : nullptr;
+    if (t && t->live) Realise(int(cell));
     if (t && t->live)
       px = t->bits + size_t(kTile - 1 - y % kTile) * kTileStride + 3 * (x % kTile);
     else
@@ -351,7 +403,7 @@ uint32_t Bitmap::Pixel(int x, int y) const {
   return uint32_t(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
 }
 
-void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
+void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, bool deferrable) {
   RECT b;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
@@ -361,20 +413,19 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
     Changed(b);
     return;
   }
-  if (!tileDC_) tileDC_.reset(CreateCompatibleDC(nullptr));
-  HDC dc = tileDC_.get();
-  // Each cell is drawn on at its own place: the DC's origin moves so that
-  // picture coordinates land in the cell; what falls outside is clipped.
   for (int row = b.top / kTile; row * kTile < b.bottom; ++row)
     for (int col = b.left / kTile; col * kTile < b.right; ++col) {
-      Tile& t = LiveTile(row * TileColumns() + col);
-      HGDIOBJ old = SelectObject(dc, t.dib.get());
-      if (!tileDCOriginal_) tileDCOriginal_ = old;
-      SetViewportOrgEx(dc, -col * kTile, -row * kTile, nullptr);
-      draw(dc);
+      const int i = row * TileColumns() + col;
+      Tile& t = LiveTile(i);
+      if (deferrable && t.later.size() < kMaxLater) {
+        t.later.push_back(draw);
+        continue;
+      }
+      Realise(i);
+      Select(t, i);
+      draw(tileDC_.get());
+      Deselect();
     }
-  SetViewportOrgEx(dc, 0, 0, nullptr);
-  SelectObject(dc, tileDCOriginal_);  // no tile stays selected
   Changed(b);
 }
 
@@ -382,6 +433,7 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
+  RealiseIn(s);
   GdiFlush();
   DibInfo info{};
   FillInfo(info, width_, 1, bitCount_, colors_);

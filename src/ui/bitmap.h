@@ -3,8 +3,10 @@
 // change while shared. Drawing through the canvas makes private only the
 // fixed cells (kTile x kTile pixels) that a drawing touches, so the receiver
 // of an assignment still has its own picture: drawing on one bitmap never
-// changes another. Whatever needs the whole picture as one private DIB
-// (Bits() for writing, DC()) gets a private copy first. Move-only.
+// changes another. Lines wait in their cells until the cells' pixels are
+// first painted or read, so drawings that are never shown cost little.
+// Whatever needs the whole picture as one private DIB (Bits() for writing,
+// DC()) gets a private copy first. Move-only.
 #pragma once
 #include <windows.h>
 
@@ -87,7 +89,8 @@ class Bitmap : private CanvasTarget {
   struct Tile;
 
   // CanvasTarget
-  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) override;
+  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw,
+              bool deferrable) override;
   HDC SourceDC() override;
 
   static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,
@@ -101,8 +104,13 @@ class Bitmap : private CanvasTarget {
   int TileColumns() const { return (width_ + kTile - 1) / kTile; }
   int TileRows() const { return (height_ + kTile - 1) / kTile; }
   RECT TileRect(int index) const;
-  Tile& LiveTile(int index);
-  void DropTiles();
+  // The cell as this bitmap's own (its drawings perhaps still to come).
+  Tile& LiveTile(int index) const;
+  // Gives a live cell its pixels: the shared ones, then the drawings kept.
+  void Realise(int index) const;
+  void RealiseIn(const RECT& r) const;
+  void Select(const Tile& t, int index) const;
+  void Deselect() const;
   void CopyTilesFrom(const Bitmap& other);
   void Changed(const RECT& r) {
     if (onChange) onChange(onChangeContext, r);
@@ -112,8 +120,8 @@ class Bitmap : private CanvasTarget {
   mutable std::shared_ptr<Store> store_;
   mutable std::vector<std::unique_ptr<Tile>> tiles_;  // by cell, made on first use
   mutable int liveTiles_ = 0;
-  UniqueMemoryDC tileDC_;  // draws into one tile at a time
-  HGDIOBJ tileDCOriginal_ = nullptr;
+  mutable UniqueMemoryDC tileDC_;  // draws into one tile at a time
+  mutable HGDIOBJ tileDCOriginal_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   int bitCount_ = 24;

@@ -28,15 +28,6 @@ void Canvas::SetPenWidth(int width) {
   penWidth_ = width;
 }
 
-void Canvas::MakePen() {
-  LOGPEN lp{};
-  lp.lopnStyle = PS_SOLID;
-  lp.lopnWidth.x = penWidth_;
-  lp.lopnColor = ToColorRef(penColor_);
-  pen_.reset(CreatePenIndirect(&lp));
-  penDirty_ = false;
-}
-
 void Canvas::RequirePen() {
   if (!penDirty_ || !dc_) return;
   LOGPEN lp{};
@@ -65,13 +56,20 @@ void Canvas::LineTo(int x, int y) {
   const POINT from = pos_, to{x, y};
   pos_ = to;
   if (target_) {
-    if (penDirty_ || !pen_) MakePen();
-    HPEN pen = pen_.get();
-    target_->DrawOn(LineBounds(from, to, penWidth_), [&](HDC dc) {
-      SelectGuard keep(dc, pen);
-      MoveToEx(dc, from.x, from.y, nullptr);
-      ::LineTo(dc, to.x, to.y);
-    });
+    LOGPEN lp{};
+    lp.lopnStyle = PS_SOLID;
+    lp.lopnWidth.x = penWidth_;
+    lp.lopnColor = ToColorRef(penColor_);
+    // Self-contained, so that the bitmap may draw it later.
+    target_->DrawOn(
+        LineBounds(from, to, penWidth_),
+        [from, to, lp](HDC dc) {
+          UniquePen pen(CreatePenIndirect(&lp));
+          SelectGuard keep(dc, pen.get());
+          MoveToEx(dc, from.x, from.y, nullptr);
+          ::LineTo(dc, to.x, to.y);
+        },
+        true);
     return;
   }
   if (!dc_) return;
@@ -82,7 +80,7 @@ void Canvas::LineTo(int x, int y) {
 void Canvas::FillRect(const RECT& r, uint32_t rgb) {
   UniqueBrush brush(CreateSolidBrush(ToColorRef(rgb)));
   if (target_) {
-    target_->DrawOn(r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); });
+    target_->DrawOn(r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); }, false);
   } else if (dc_) {
     ::FillRect(dc_, &r, brush.get());
   }
@@ -101,7 +99,7 @@ void Canvas::CopyRect(const RECT& dest, Canvas& src, const RECT& srcRect) {
   if (box.left > box.right) std::swap(box.left, box.right);  // a mirroring copy
   if (box.top > box.bottom) std::swap(box.top, box.bottom);
   if (target_) {
-    target_->DrawOn(box, copy);
+    target_->DrawOn(box, copy, false);
   } else if (dc_) {
     copy(dc_);
   }

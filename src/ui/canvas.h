@@ -18,7 +18,10 @@ class CanvasTarget {
  public:
   // Runs draw once for each DC that holds a part of bounds (picture
   // coordinates, which draw uses as they are), then reports the change.
-  virtual void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) = 0;
+  // A deferrable draw owns everything it uses, so the target may keep it
+  // and run it only when those pixels are first needed.
+  virtual void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw,
+                      bool deferrable) = 0;
   // A DC that holds the whole picture, for reading.
   virtual HDC SourceDC() = 0;
 
@@ -57,7 +60,6 @@ class Canvas {
   static RECT LineBounds(POINT from, POINT to, int penWidth);
 
  private:
-  void MakePen();
   void RequirePen();
 
   HDC dc_ = nullptr;

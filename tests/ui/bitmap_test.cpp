@@ -255,6 +255,28 @@ TEST(Bitmap, CopiesOfACopyWithPrivateCellsKeepThem) {
   EXPECT_TRUE(c.Empty());
 }
 
+// Both sides with cells of their own, some drawn on, some with drawings
+// still waiting: the receiver ends up with exactly the source's pixels.
+TEST(Bitmap, AssigningBetweenTwoDrawnCopiesGivesTheSource) {
+  ui::Bitmap clean, a, b;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  a.Assign(clean);
+  b.Assign(clean);
+  DrawStrokes(a.GetCanvas());
+  ui::Canvas& c = b.GetCanvas();
+  c.SetPenWidth(20);
+  c.SetPenColor(0x804020);
+  c.MoveTo(0, 199);
+  c.LineTo(299, 0);
+  (void)b.Pixel(150, 100);  // drawn now, the rest of the line waits
+  c.MoveTo(280, 190);
+  c.LineTo(10, 190);
+  (void)a.Pixel(64, 64);
+  b.Assign(a);
+  EXPECT_EQ(Differences(PixelsOf(b), PlainRendering(true)), 0);
+  EXPECT_EQ(Differences(PixelsOf(a), PlainRendering(true)), 0);
+}
+
 TEST(Bitmap, ViewShowsTheBytesWithoutCopying) {
   ui::Bitmap view;
   view.ViewBmp(PatternFile().data(), PatternFile().size());

@@ -417,16 +417,21 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, bo
     for (int col = b.left / kTile; col * kTile < b.right; ++col) {
       const int i = row * TileColumns() + col;
       Tile& t = LiveTile(i);
+      // Reported cell by cell: a long line across a face changes a few
+      // cells, not its whole bounding box.
+      RECT part;
+      const RECT cell = TileRect(i);
+      IntersectRect(&part, &b, &cell);
       if (deferrable && t.later.size() < kMaxLater) {
         t.later.push_back(draw);
-        continue;
+      } else {
+        Realise(i);
+        Select(t, i);
+        draw(tileDC_.get());
+        Deselect();
       }
-      Realise(i);
-      Select(t, i);
-      draw(tileDC_.get());
-      Deselect();
+      Changed(part);
     }
-  Changed(b);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {

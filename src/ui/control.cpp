@@ -306,7 +306,7 @@ void WinControl::PaintUpdateRegion() {
     long long pieces = 0;
     for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
     const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
-    if (!rects.empty() && rects.size() <= 128 && pieces * 2 < whole) {
+    if (!rects.empty() && rects.size() <= 512 && pieces * 2 < whole) {
       for (const RECT& r : rects) PaintClient(paint.dc(), r);
       return;
     }

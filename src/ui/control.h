@@ -161,7 +161,8 @@ class WinControl : public Control {
   void RealignChildren();
   void VisibilityChanged() override;
   // WM_PAINT: the update region rectangle by rectangle when it is made of
-  // a few small pieces (the strips a scroll leaves), else its bounding box.
+  // small pieces (the strips a scroll leaves, the cells a hand tick
+  // changes), else its bounding box.
   void PaintUpdateRegion();
   // Windows of native controls keep their own procedure; subclassing keeps
   // it as the default.

@@ -3,8 +3,8 @@
 namespace ui {
 
 namespace {
-// Past this many separate parts one box over all of them costs less than
-// the parts' bookkeeping.
+// Past this many separate large parts one box over all of them costs less
+// than the parts' bookkeeping.
 constexpr size_t kMaxChangedParts = 64;
 }  // namespace
 
@@ -23,14 +23,24 @@ void Image::HookPicture() {
 
 void Image::PictureAreaChanged(const RECT& r) {
   if (!parent_ || !visible_ || IsRectEmpty(&r)) return;
+  constexpr int k = Bitmap::kTile;
+  if (r.left >= 0 && r.top >= 0 && r.left / k == (r.right - 1) / k &&
+      r.top / k == (r.bottom - 1) / k) {
+    const uint64_t cell = uint64_t(r.top / k) << 32 | uint32_t(r.left / k);
+    auto [it, fresh] = changedCells_.emplace(cell, r);
+    if (!fresh) UnionRect(&it->second, &it->second, &r);
+    DeferInvalidation();
+    return;
+  }
   RECT merged = r;
-  // Absorb every part that overlaps or touches, until none does.
+  // Absorb every part that overlaps, until none does; parts that only
+  // touch stay apart.
   for (bool again = true; again;) {
     again = false;
     for (size_t i = 0; i < changed_.size(); ++i) {
       const RECT& c = changed_[i];
-      if (c.left <= merged.right && merged.left <= c.right && c.top <= merged.bottom &&
-          merged.top <= c.bottom) {
+      RECT both;
+      if (IntersectRect(&both, &c, &merged)) {
         UnionRect(&merged, &merged, &c);
         changed_.erase(changed_.begin() + long(i));
         again = true;
@@ -50,13 +60,18 @@ void Image::PictureAreaChanged(const RECT& r) {
 void Image::FlushInvalidation() {
   std::vector<RECT> parts;
   parts.swap(changed_);
+  for (const auto& cell : changedCells_) parts.push_back(cell.second);
+  changedCells_.clear();
   if (!parent_ || !visible_ || parts.empty()) return;
-  // To the parent's coordinates, only what lies on the control.
-  const RECT bounds = BoundsRect();
+  // To the parent's coordinates, only what lies on the control and within
+  // the parent.
+  RECT shown = BoundsRect();
+  const RECT parent{0, 0, parent_->Width(), parent_->Height()};
+  if (!IntersectRect(&shown, &shown, &parent)) return;
   std::vector<RECT> onParent;
   for (RECT r : parts) {
     OffsetRect(&r, left_, top_);
-    if (IntersectRect(&r, &r, &bounds)) onParent.push_back(r);
+    if (IntersectRect(&r, &r, &shown)) onParent.push_back(r);
   }
   parent_->InvalidateAreas(onParent);
 }

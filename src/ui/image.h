@@ -3,6 +3,8 @@
 // control its own picture (shared underneath until drawn on), so drawing on
 // one control never changes another.
 #pragma once
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "bitmap.h"
@@ -40,7 +42,8 @@ class Image : public GraphicControl {
   void FlushInvalidation() override;
 
  protected:
-  // Call after the picture was replaced: sizes the control and repaints.
+  // Call after the picture changed: sizes the control to it; an empty
+  // picture repaints at once (a bitmap with pixels reports its changes).
   void PictureChanged();
 
  private:
@@ -48,7 +51,9 @@ class Image : public GraphicControl {
   void PictureAreaChanged(const RECT& r);
   Bitmap picture_;
   // Changed parts of the picture not yet handed to the window system, in
-  // picture coordinates; overlapping parts are merged.
+  // picture coordinates: parts within one of the bitmap's cells joined per
+  // cell (what line drawing reports), larger ones merged where they overlap.
+  std::unordered_map<uint64_t, RECT> changedCells_;
   std::vector<RECT> changed_;
 };
 

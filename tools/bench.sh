@@ -9,8 +9,8 @@ cd "$root"
 # against Debian's djpeg -bmp with the same switches, on 5006 x 1200 JPEGs:
 # the map picture, and a plasma fractal with far more detail to decode.
 # Runs alternate between the two programs; the figure is the ratio of the
-# medians (below 1: jpeg2bmp is faster).
-(
+# medians (below 1: jpeg2bmp is faster). HORALUX_BENCH_JPEG=0 skips it.
+[ "${HORALUX_BENCH_JPEG:-1}" = 0 ] || (
   runs="${HORALUX_BENCH_RUNS:-15}"
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT
@@ -51,55 +51,134 @@ cd "$root"
   done
 )
 
-# ---- Display under Wine, on a private 1920x1080 display:
-#  display_bench: CPU time of one hand tick and of one scrolling step with
-#  its repaint, and the process's memory; then the saver itself (/s): CPU
-#  share of the saver, Xvfb and wineserver once the credits are gone, its
-#  resident memory, and exit code 0 after a typed key.
+# ---- Display under Wine. Each size has its own Xvfb (:66 for 1920x1080,
+# :67 for 3840x2160, numbers kept for the bench). On each, display_bench
+# (CPU time of one hand tick and of one scrolling step with its repaint,
+# on pictures that are on screen), then the saver (/s) against the
+# scroll-only reference program in alternating rounds: CPU of the program,
+# its own wineserver and the X server over a window after a warm-up, and the
+# program's resident memory. Each program runs in a prefix of its own, so
+# its wineserver is its own and is found by that prefix, and so is the
+# program itself (not whatever horalux.scr runs elsewhere on the machine).
 (
   . tools/xvfb.sh
-  export HORALUX_FORCE_XVFB=1  # a display of known size, all to ourselves
-  # A prefix of our own: a wineserver shared with runs on other displays
-  # would mix up their X windows.
-  export WINEPREFIX="${WINEPREFIX:-$root/build/bench/wineprefix}"
-  trap 'wineserver -k >/dev/null 2>&1 || true; horalux_stop_xvfb' EXIT
-  horalux_start_xvfb 1920x1080x24
-  horalux_wine_env "$root"
-  wineserver -p >/dev/null 2>&1 || true
-  cmake --build build/win32 --target display_bench horalux >/dev/null
-  map_win="$(winepath -w "$root/build/map/horalux-map.bmp" 2>/dev/null)"
-
-  echo "Display: display_bench, ${HORALUX_BENCH_STEPS:-300} scroll steps per row"
-  wine build/win32/tests/display/display_bench.exe "$map_win" "${HORALUX_BENCH_STEPS:-300}"
-
-  echo "Display: horalux.scr /s"
-  cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-  wine build/win32/horalux.scr /s &
-  wine_pid=$!
-  saver=""
-  for _ in $(seq 100); do
-    saver="$(pgrep -n -f 'horalux\.scr' || true)"
-    [ -n "$saver" ] && break
-    sleep 0.1
-  done
-  [ -n "$saver" ] || saver=$wine_pid
-  server="$(pgrep -n -x wineserver || true)"
-  warm="${HORALUX_BENCH_WARMUP:-7}" span="${HORALUX_BENCH_SECONDS:-10}"
-  sleep "$warm"
+  cmake --build build/win32 --target display_bench scroll_reference horalux >/dev/null
+  saver_exe="${HORALUX_BENCH_SAVER:-$root/build/win32/horalux.scr}"
+  ref_exe="$root/build/win32/tests/display/scroll_reference.exe"
+  bench_dir="$root/build/bench"
+  rounds="${HORALUX_BENCH_ROUNDS:-3}" warm="${HORALUX_BENCH_WARMUP:-8}" span="${HORALUX_BENCH_SECONDS:-20}"
   hz=$(getconf CLK_TCK)
-  s0=$(cpu_ticks "$saver"); x0=$(cpu_ticks "$HORALUX_XVFB_PID"); w0=$(cpu_ticks "${server:-$saver}")
-  sleep "$span"
-  s1=$(cpu_ticks "$saver"); x1=$(cpu_ticks "$HORALUX_XVFB_PID"); w1=$(cpu_ticks "${server:-$saver}")
-  share() { awk -v d="$1" -v hz="$hz" -v s="$span" 'BEGIN { printf "%5.1f %%", 100 * d / hz / s }'; }
-  echo "  CPU over ${span} s after ${warm} s: saver $(share $((s1 - s0)))  Xvfb $(share $((x1 - x0)))  wineserver $(share $((w1 - w0)))"
-  echo "  $(grep -E 'VmRSS|VmHWM' "/proc/$saver/status" | tr -s ' \t' ' ' | paste -sd ' ')"
-  mkdir -p build/screenshots
-  import -window root build/screenshots/bench-running.png
-  xdotool key a
-  rc=0
-  wait "$wine_pid" || rc=$?
-  echo "  exit code after a typed key: $rc"
-  [ "$rc" -eq 0 ]
+  xvfb=""
+  cleanup() {
+    for p in saver reference tool; do WINEPREFIX="$bench_dir/prefix-$p" wineserver -k >/dev/null 2>&1 || true; done
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  }
+  trap cleanup EXIT
+
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+  in_prefix() { { tr '\0' '\n' <"/proc/$1/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$2"; }
+  # The process of the given prefix whose command line holds the pattern,
+  # the one with the most resident memory (Wine's launcher stubs have little).
+  find_in_prefix() {
+    local pattern="$1" prefix="$2" best="" best_rss=-1 p rss
+    for p in $(pgrep -f "$pattern" || true); do
+      in_prefix "$p" "$prefix" || continue
+      rss=$(awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
+      if [ "${rss:-0}" -gt "$best_rss" ]; then best=$p best_rss=${rss:-0}; fi
+    done
+    echo "$best"
+  }
+  prepare_prefix() {  # a prefix that exists and draws its own window frames
+    (export WINEPREFIX="$bench_dir/prefix-$1"; horalux_wine_env "$root"; wineserver -w)
+  }
+  # One round: start, warm up, measure, quit with a typed key. Prints
+  # "ticks_total seconds rss_kb hwm_kb exit_code" on stdout.
+  measure_round() {
+    local name="$1" exe="$2" prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0
+    shift 2
+    WINEPREFIX="$prefix" wine "$exe" "$@" >/dev/null 2>&1 &
+    launcher=$!
+    for _ in $(seq 200); do
+      pid="$(find_in_prefix "$(basename "$exe")" "$prefix")"
+      server="$(pgrep -x wineserver32 | while read -r s; do in_prefix "$s" "$prefix" && echo "$s"; done | head -1)"
+      [ -n "$pid" ] && [ -n "$server" ] && break
+      sleep 0.1
+    done
+    if [ -z "$pid" ] || [ -z "$server" ]; then
+      echo "  $name: program or its wineserver not found" >&2
+      kill "$launcher" 2>/dev/null || true
+      return 1
+    fi
+    sleep "$warm"
+    local p0 w0 x0 p1 w1 x1 t0 t1
+    t0=$EPOCHREALTIME; p0=$(cpu_ticks "$pid"); w0=$(cpu_ticks "$server"); x0=$(cpu_ticks "$xvfb")
+    sleep "$span"
+    t1=$EPOCHREALTIME; p1=$(cpu_ticks "$pid"); w1=$(cpu_ticks "$server"); x1=$(cpu_ticks "$xvfb")
+    local rss hwm
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+    hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+    xdotool key a
+    for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$launcher" 2>/dev/null; then
+      rc=timeout
+      WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    fi
+    wait "$launcher" || rc=$?
+    printf '  %-9s cpu %5.1f %% (program %4.1f, wineserver %4.1f, X %4.1f)  VmRSS %6.1f MB  VmHWM %6.1f MB  exit %s\n' \
+      "$name" "$(awk -v d=$((p1 - p0 + w1 - w0 + x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
+      "$(awk -v d=$((p1 - p0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
+      "$(awk -v d=$((w1 - w0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
+      "$(awk -v d=$((x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
+      "$(awk -v k="$rss" 'BEGIN {print k / 1024}')" "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" "$rc" >&2
+    echo "$((p1 - p0 + w1 - w0 + x1 - x0)) $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}') $rss $hwm $rc"
+  }
+
+  mkdir -p "$bench_dir" build/screenshots
+  for size in ${HORALUX_BENCH_SIZES:-1920x1080:66 3840x2160:67}; do
+    geometry="${size%%:*}" display="${size##*:}"
+    if [ -e "/tmp/.X$display-lock" ]; then echo "display :$display is taken" >&2; exit 1; fi
+    Xvfb ":$display" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=":$display"
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+    for p in tool saver reference; do prepare_prefix "$p"; done
+
+    echo "Display $geometry: display_bench, ${HORALUX_BENCH_STEPS:-300} scroll steps per row"
+    (export WINEPREFIX="$bench_dir/prefix-tool" WINEARCH=win32 WINEDEBUG=-all
+     map_win="$(winepath -w "$root/build/map/horalux-map.bmp" 2>/dev/null)"
+     wine build/win32/tests/display/display_bench.exe "$map_win" "${HORALUX_BENCH_STEPS:-300}")
+
+    echo "Display $geometry: $(basename "$saver_exe") /s against scroll_reference, $rounds rounds each of ${span} s after ${warm} s"
+    saver_runs=() ref_runs=()
+    for round in $(seq "$rounds"); do
+      # Alternate which goes first, so that a drift in the machine's load
+      # falls on both alike.
+      if [ $((round % 2)) -eq 1 ]; then order="saver reference"; else order="reference saver"; fi
+      for who in $order; do
+        if [ "$who" = saver ]; then
+          saver_runs+=("$(WINEDEBUG=-all measure_round saver "$saver_exe" /s)")
+        else
+          ref_runs+=("$(WINEDEBUG=-all measure_round reference "$ref_exe")")
+        fi
+      done
+    done
+    report() {  # label, then rounds as "ticks seconds rss hwm rc"
+      printf '%s\n' "${@:2}" | awk -v hz="$hz" -v label="$1" '
+        { t += $1; s += $2; if ($3 > r) r = $3; if ($4 > h) h = $4 }
+        END { printf "%s %.3f %.1f %.1f\n", label, 100 * t / hz / s, r / 1024, h / 1024 }'
+    }
+    read -r _ scpu srss shwm <<<"$(report saver "${saver_runs[@]}")"
+    read -r _ rcpu rrss rhwm <<<"$(report reference "${ref_runs[@]}")"
+    awk -v sc="$scpu" -v rc="$rcpu" -v sr="$srss" -v rr="$rrss" -v sh="$shwm" -v rh="$rhwm" -v g="$geometry" 'BEGIN {
+      printf "  %s over all rounds: saver %.2f %%, reference %.2f %% of one core: ratio %.2f\n", g, sc, rc, sc / rc
+      printf "  %s resident (largest VmRSS of the rounds): saver %.1f MB, reference %.1f MB: saver - reference %.1f MB (VmHWM %.1f against %.1f)\n", g, sr, rr, sr - rr, sh, rh }'
+    for r in "${saver_runs[@]}"; do
+      rc="${r##* }"
+      [ "$rc" = 0 ] || { echo "  saver exit code after a typed key: $rc" >&2; exit 1; }
+    done
+    cleanup
+    xvfb=""
+  done
 )
 
 # ---- Memory of the run with two monitors against one (Xorg dummy displays).

@@ -23,15 +23,16 @@ const char* const kCreditsText =
 
 namespace {
 
-// The map travels inside the executable as a plain BMP file; a program
-// without it (a test) starts with an empty picture.
+// The map travels inside the executable as a plain BMP file, shown from
+// where the loader mapped it; a program without it (a test) starts with an
+// empty picture.
 void LoadMapPicture(MapPicture& picture) {
   HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE), MAKEINTRESOURCEA(10));
   if (!res) return;
   HGLOBAL data = LoadResource(nullptr, res);
   const void* bytes = data ? LockResource(data) : nullptr;
   if (!bytes) return;
-  picture.LoadPictureFromBmp(static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res));
+  picture.ViewPictureFromBmp(static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res));
 }
 
 // The decoding options the three pictures are stored with. They matter only

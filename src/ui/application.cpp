@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "control.h"
 #include "form.h"
 
 namespace ui {
@@ -31,26 +32,33 @@ void Application::Adopt(std::unique_ptr<Form> form) {
 void Application::Run() {
   if (threadId_ == 0) threadId_ = GetCurrentThreadId();
   if (mainForm_ && !terminated_) mainForm_->Show();
+  GraphicControl::FlushPendingInvalidations();
   MSG msg;
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
-    if (IsDialogKeyMessage(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (!IsDialogKeyMessage(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    // What the handler drew reaches the window system in one go.
+    GraphicControl::FlushPendingInvalidations();
   }
 }
 
 void Application::ProcessMessages() {
+  GraphicControl::FlushPendingInvalidations();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       terminated_ = true;
       break;
     }
-    if (IsDialogKeyMessage(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (!IsDialogKeyMessage(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    GraphicControl::FlushPendingInvalidations();
   }
 }
 

@@ -1,10 +1,17 @@
-// A device-independent bitmap (a DIB section) and the memory DC it is
-// selected into, owned together. The destructor puts the DC's original
-// bitmap back before freeing either. Move-only; Assign makes a deep copy.
+// A device-independent bitmap. Assigning one bitmap to another shares its
+// pixels instead of copying them (copy on write): the shared pixels never
+// change while shared. Drawing through the canvas makes private only the
+// fixed cells (kTile x kTile pixels) that a drawing touches, so the receiver
+// of an assignment still has its own picture: drawing on one bitmap never
+// changes another. Lines wait in their cells until the cells' pixels are
+// first painted or read, so drawings that are never shown cost little.
+// Whatever needs the whole picture as one private DIB (Bits() for writing,
+// DC()) gets a private copy first. Move-only.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "canvas.h"
@@ -12,9 +19,11 @@
 
 namespace ui {
 
-class Bitmap {
+class Bitmap : private CanvasTarget {
  public:
-  Bitmap() = default;
+  static constexpr int kTile = 64;
+
+  Bitmap();
   ~Bitmap();
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
@@ -25,6 +34,7 @@ class Bitmap {
   int Height() const { return height_; }
   int BitCount() const { return bitCount_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  bool HasPixels() const { return static_cast<bool>(store_); }
   // Bytes per row, a multiple of four.
   int Stride() const { return ((width_ * bitCount_ + 31) / 32) * 4; }
 
@@ -34,14 +44,20 @@ class Bitmap {
   void SetSize(int w, int h);
   void Clear();
 
-  // Deep copy of the other bitmap's pixels, format, colours and resolution.
+  // This bitmap shows the other's pixels, format, colours and resolution
+  // from now on; neither sees what is drawn on the other later.
   void Assign(const Bitmap& other);
 
   // Loads a Windows BMP file image (24 or 8 bits, uncompressed). Throws
   // ui::Exception on a malformed image, leaving this bitmap unchanged.
   void LoadFromBmp(const uint8_t* data, size_t size);
+  // The same without copying: the pixels stay in data, which must outlive
+  // this bitmap and every bitmap assigned from it (a program's resources).
+  void ViewBmp(const uint8_t* data, size_t size);
 
-  // Rows as stored: bottom-up, like the BMP file. Flushes pending GDI work.
+  // Rows as stored: bottom-up, like the BMP file. The non-const form makes
+  // the pixels private first; the pointer holds until the next Assign from
+  // or to this bitmap.
   uint8_t* Bits();
   const uint8_t* Bits() const;
   // The colour of picture pixel (x, y), y counted from the top, as 0xRRGGBB.
@@ -54,17 +70,58 @@ class Bitmap {
   // palette (24 bits on a palette display); null when none is needed.
   HPALETTE Palette();
 
-  HDC DC() const { return dc_.get(); }
+  // A memory DC with the whole picture selected, private to this bitmap,
+  // for any GDI use; valid until the next Assign from or to this bitmap.
+  HDC DC();
   Canvas& GetCanvas() { return canvas_; }
 
- private:
-  void Create(int w, int h, int bitCount, const std::vector<RGBQUAD>& colors);
-  void Release();
+  // Paints the picture's rectangle src with its top-left corner at (x, y)
+  // of dc, straight from the pixels (no DC of its own needed).
+  void Draw(HDC dc, int x, int y, const RECT& src) const;
 
-  UniqueMemoryDC dc_;
-  UniqueBitmap dib_;
-  HGDIOBJ originalBitmap_ = nullptr;
-  uint8_t* bits_ = nullptr;
+  // Called with each changed rectangle (picture coordinates) after drawing
+  // through the canvas or an assignment.
+  void (*onChange)(void* context, const RECT& changed) = nullptr;
+  void* onChangeContext = nullptr;
+
+ private:
+  struct Store;
+  struct Tile;
+
+  // CanvasTarget
+  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw,
+              bool deferrable) override;
+  HDC SourceDC() override;
+
+  static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,
+                                         const std::vector<RGBQUAD>& colors);
+  void Parse(const uint8_t* data, size_t size, const uint8_t*& pixels,
+             std::vector<RGBQUAD>& colors, int& w, int& h, int& bitCount) const;
+  void Release();
+  // Makes the whole picture one private, writable DIB.
+  void MakePrivate() const;
+  bool Writable() const;
+  int TileColumns() const { return (width_ + kTile - 1) / kTile; }
+  int TileRows() const { return (height_ + kTile - 1) / kTile; }
+  RECT TileRect(int index) const;
+  // The cell as this bitmap's own (its drawings perhaps still to come).
+  Tile& LiveTile(int index) const;
+  // Gives a live cell its pixels: the shared ones, then the drawings kept.
+  void Realise(int index) const;
+  void RealiseIn(const RECT& r) const;
+  void Select(const Tile& t, int index) const;
+  void Deselect() const;
+  void CopyTilesFrom(const Bitmap& other);
+  void Changed(const RECT& r) {
+    if (onChange) onChange(onChangeContext, r);
+  }
+  const uint8_t* StoreRow(int y) const;
+
+  mutable std::shared_ptr<Store> store_;
+  mutable std::vector<std::unique_ptr<Tile>> tiles_;  // by cell, made on first use
+  mutable int liveTiles_ = 0;
+  mutable UniqueMemoryDC tileDC_;  // draws into one tile at a time
+  mutable HGDIOBJ tileDCOriginal_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   int bitCount_ = 24;

@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <algorithm>
+
 namespace ui {
 
 void Canvas::Attach(HDC dc) {
@@ -39,31 +41,68 @@ void Canvas::RequirePen() {
   penDirty_ = false;
 }
 
+RECT Canvas::LineBounds(POINT a, POINT b, int penWidth) {
+  const int m = std::max(penWidth, 1) / 2 + 2;
+  return RECT{std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m + 1,
+              std::max(a.y, b.y) + m + 1};
+}
+
 void Canvas::MoveTo(int x, int y) {
+  pos_ = POINT{x, y};
   if (dc_) MoveToEx(dc_, x, y, nullptr);
 }
 
 void Canvas::LineTo(int x, int y) {
+  const POINT from = pos_, to{x, y};
+  pos_ = to;
+  if (target_) {
+    LOGPEN lp{};
+    lp.lopnStyle = PS_SOLID;
+    lp.lopnWidth.x = penWidth_;
+    lp.lopnColor = ToColorRef(penColor_);
+    // Self-contained, so that the bitmap may draw it later.
+    target_->DrawOn(
+        LineBounds(from, to, penWidth_),
+        [from, to, lp](HDC dc) {
+          UniquePen pen(CreatePenIndirect(&lp));
+          SelectGuard keep(dc, pen.get());
+          MoveToEx(dc, from.x, from.y, nullptr);
+          ::LineTo(dc, to.x, to.y);
+        },
+        true);
+    return;
+  }
   if (!dc_) return;
   RequirePen();
   ::LineTo(dc_, x, y);
-  Changed();
 }
 
 void Canvas::FillRect(const RECT& r, uint32_t rgb) {
-  if (!dc_) return;
   UniqueBrush brush(CreateSolidBrush(ToColorRef(rgb)));
-  ::FillRect(dc_, &r, brush.get());
-  Changed();
+  if (target_) {
+    target_->DrawOn(r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); }, false);
+  } else if (dc_) {
+    ::FillRect(dc_, &r, brush.get());
+  }
 }
 
-void Canvas::CopyRect(const RECT& dest, const Canvas& src, const RECT& srcRect) {
-  if (!dc_ || !src.dc_) return;
-  SetStretchBltMode(dc_, COLORONCOLOR);
-  StretchBlt(dc_, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, src.dc_,
-             srcRect.left, srcRect.top, srcRect.right - srcRect.left, srcRect.bottom - srcRect.top,
-             SRCCOPY);
-  Changed();
+void Canvas::CopyRect(const RECT& dest, Canvas& src, const RECT& srcRect) {
+  HDC from = src.target_ ? src.target_->SourceDC() : src.dc_;
+  if (!from) return;
+  auto copy = [&](HDC dc) {
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, from,
+               srcRect.left, srcRect.top, srcRect.right - srcRect.left,
+               srcRect.bottom - srcRect.top, SRCCOPY);
+  };
+  RECT box = dest;
+  if (box.left > box.right) std::swap(box.left, box.right);  // a mirroring copy
+  if (box.top > box.bottom) std::swap(box.top, box.bottom);
+  if (target_) {
+    target_->DrawOn(box, copy, false);
+  } else if (dc_) {
+    copy(dc_);
+  }
 }
 
 }  // namespace ui

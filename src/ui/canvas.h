@@ -1,23 +1,44 @@
-// A drawing surface over a device context, with a pen made on demand by
-// CreatePenIndirect. The canvas does not own the DC; it puts back whatever
-// pen the DC had when it is released.
+// A drawing surface with a pen made on demand by CreatePenIndirect. A canvas
+// draws either on a device context it does not own (it puts back whatever
+// pen the DC had when it is released) or on a target, a bitmap, that says
+// which device contexts hold the pixels a drawing touches.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "handle.h"
 
 namespace ui {
 
+// What a bitmap's canvas draws on. Every drawing knows its bounding box
+// first, so the bitmap only has to make private the pixels it touches.
+class CanvasTarget {
+ public:
+  // Runs draw once for each DC that holds a part of bounds (picture
+  // coordinates, which draw uses as they are), then reports the change.
+  // A deferrable draw owns everything it uses, so the target may keep it
+  // and run it only when those pixels are first needed.
+  virtual void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw,
+                      bool deferrable) = 0;
+  // A DC that holds the whole picture, for reading.
+  virtual HDC SourceDC() = 0;
+
+ protected:
+  ~CanvasTarget() = default;
+};
+
 class Canvas {
  public:
   Canvas() = default;
   explicit Canvas(HDC dc) : dc_(dc) {}
+  explicit Canvas(CanvasTarget* target) : target_(target) {}
   ~Canvas() { Detach(); }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
+  // The DC drawn on; null for a canvas over a target.
   HDC Handle() const { return dc_; }
   void Attach(HDC dc);
   void Detach();
@@ -32,24 +53,23 @@ class Canvas {
   void LineTo(int x, int y);
   void FillRect(const RECT& r, uint32_t rgb);
   // Stretching copy of src's rectangle into this canvas's rectangle.
-  void CopyRect(const RECT& dest, const Canvas& src, const RECT& srcRect);
+  void CopyRect(const RECT& dest, Canvas& src, const RECT& srcRect);
 
-  // Called after drawing, e.g. so that an owning picture can repaint.
-  void (*onChange)(void* context) = nullptr;
-  void* onChangeContext = nullptr;
+  // What a line from the pen position to (x, y) can touch: its end points
+  // widened by half the pen width, and a pixel more for the round caps.
+  static RECT LineBounds(POINT from, POINT to, int penWidth);
 
  private:
   void RequirePen();
-  void Changed() {
-    if (onChange) onChange(onChangeContext);
-  }
 
   HDC dc_ = nullptr;
+  CanvasTarget* target_ = nullptr;
   UniquePen pen_;
   HGDIOBJ originalPen_ = nullptr;
   bool penDirty_ = true;
   uint32_t penColor_ = 0;
   int penWidth_ = 1;
+  POINT pos_{0, 0};
 };
 
 inline COLORREF ToColorRef(uint32_t rgb) {

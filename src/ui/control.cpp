@@ -38,6 +38,36 @@ void Control::SetVisible(bool v) {
 
 // --- GraphicControl -------------------------------------------------------
 
+namespace {
+// Controls with changes waiting for FlushInvalidation; GUI thread only.
+std::vector<GraphicControl*>& Pending() {
+  static std::vector<GraphicControl*> pending;
+  return pending;
+}
+}  // namespace
+
+GraphicControl::~GraphicControl() {
+  auto& p = Pending();
+  p.erase(std::remove(p.begin(), p.end(), this), p.end());
+}
+
+void GraphicControl::DeferInvalidation() {
+  auto& p = Pending();
+  if (std::find(p.begin(), p.end(), this) == p.end()) p.push_back(this);
+}
+
+void GraphicControl::FlushPendingInvalidations() {
+  std::vector<GraphicControl*> now;
+  now.swap(Pending());
+  for (GraphicControl* g : now) g->FlushInvalidation();
+}
+
+void GraphicControl::SetBounds(int left, int top, int width, int height) {
+  if (left != left_ || top != top_ || width != width_ || height != height_)
+    FlushPendingInvalidations();
+  Control::SetBounds(left, top, width, height);
+}
+
 void GraphicControl::Invalidate() {
   if (parent_ && visible_) parent_->InvalidateArea(BoundsRect());
 }
@@ -53,6 +83,7 @@ void GraphicControl::VisibilityChanged() {
 // --- WinControl -----------------------------------------------------------
 
 WinControl::~WinControl() {
+  if (bufferDC_ && bufferOriginal_) SelectObject(bufferDC_.get(), bufferOriginal_);
   for (Control* c : children_) c->parent_ = nullptr;
   children_.clear();
   DestroyHandle();
@@ -180,12 +211,27 @@ std::vector<RECT> RegionRects(HRGN rgn) {
 
 }  // namespace
 
+void WinControl::InvalidateAreas(const std::vector<RECT>& parts) {
+  if (!HandleAllocated() || parts.empty()) return;
+  if (parts.size() == 1) return InvalidateArea(parts[0]);
+  UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
+  for (const RECT& r : parts) AddRect(all.get(), r);
+  InvalidateRgn(Handle(), all.get(), FALSE);
+}
+
 void WinControl::GraphicChildMoved(const GraphicControl& child, const RECT& oldBounds) {
   if (!HandleAllocated()) return;
+  // What was drawn before the move must be in the update region before
+  // pixels on screen are copied.
+  GraphicControl::FlushPendingInvalidations();
   if (ScrollMovedChild(child, oldBounds)) return;
   InvalidateArea(oldBounds);
   InvalidateArea(child.BoundsRect());
 }
+
+namespace {
+constexpr int kMaxScrollStep = 8;
+}  // namespace
 
 bool WinControl::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
   const RECT n = child.BoundsRect();
@@ -194,7 +240,13 @@ bool WinControl::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
   // Straight moves only: one copy per move keeps the order of reads and
   // writes trivial.
   if ((dx == 0) == (dy == 0) || n.right - n.left != w || n.bottom - n.top != h) return false;
-  if (std::abs(dx) >= w || std::abs(dy) >= h || !child.Opaque()) return false;
+  // Only the short steps of a drifting picture. A long jump (the new place
+  // at an activation, after another window was active) was seen to copy
+  // pixels that were not right on screen under Wine; repainting once costs
+  // little.
+  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep || !child.Opaque())
+    return false;
+  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
   if (!IsWindowVisible(Handle()) || IsIconic(Handle())) return false;
   for (Control* c : children_)
     if (dynamic_cast<WinControl*>(c) && c->Visible()) return false;  // child windows clip the copy
@@ -254,7 +306,7 @@ void WinControl::PaintUpdateRegion() {
     long long pieces = 0;
     for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
     const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
-    if (!rects.empty() && rects.size() <= 32 && pieces * 2 < whole) {
+    if (!rects.empty() && rects.size() <= 512 && pieces * 2 < whole) {
       for (const RECT& r : rects) PaintClient(paint.dc(), r);
       return;
     }
@@ -285,25 +337,84 @@ void WinControl::RealignChildren() {
 }
 
 void WinControl::PaintClient(HDC dc, const RECT& area) {
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  if (PaintDirect(dc, area)) return;
+  // Only the rows where controls overlap (the credits line over the band)
+  // need composing; the rest can still go straight to the screen.
+  constexpr int kBandRows = 64;
+  for (int top = area.top; top < area.bottom; top += kBandRows) {
+    const RECT band{area.left, top, area.right, std::min(int(area.bottom), top + kBandRows)};
+    if (!PaintDirect(dc, band)) PaintBuffered(dc, band);
+  }
+}
+
+// Straight to dc when every graphic child in the area is opaque and none
+// overlaps another there: every pixel is then written once, so nothing
+// flickers.
+bool WinControl::PaintDirect(HDC dc, const RECT& area) {
+  std::vector<GraphicControl*> shown;
+  for (Control* c : children_) {
+    auto* g = dynamic_cast<GraphicControl*>(c);
+    if (!g || !g->Visible()) continue;
+    RECT bounds = g->BoundsRect(), part;
+    if (!IntersectRect(&part, &bounds, &area)) continue;
+    if (!g->Opaque()) return false;
+    for (GraphicControl* below : shown) {
+      RECT b = below->BoundsRect(), both;
+      if (IntersectRect(&both, &b, &part)) return false;
+    }
+    shown.push_back(g);
+  }
+  UniqueRegion bare = RectRegion(area);
+  for (GraphicControl* g : shown) {
+    UniqueRegion covered = RectRegion(g->BoundsRect());
+    CombineRgn(bare.get(), bare.get(), covered.get(), RGN_DIFF);
+  }
+  RECT box;
+  if (GetRgnBox(bare.get(), &box) != NULLREGION) {
+    UniqueBrush background(CreateSolidBrush(ToColorRef(color)));
+    FillRgn(dc, bare.get(), background.get());
+  }
+  POINT origin;
+  for (GraphicControl* g : shown) {
+    RECT clip, bounds = g->BoundsRect();
+    IntersectRect(&clip, &bounds, &area);
+    OffsetRect(&clip, -g->Left(), -g->Top());
+    SetViewportOrgEx(dc, g->Left(), g->Top(), &origin);
+    g->Paint(dc, clip);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  }
+  return true;
+}
+
+// Composes the area off screen, then copies it in one go.
+void WinControl::PaintBuffered(HDC dc, const RECT& area) {
   const int w = area.right - area.left, h = area.bottom - area.top;
-  if (w <= 0 || h <= 0) return;
-  UniqueMemoryDC mem(CreateCompatibleDC(dc));
-  UniqueBitmap buffer(CreateCompatibleBitmap(dc, w, h));
-  SelectGuard keep(mem.get(), buffer.get());
-  SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
+  if (!bufferDC_) bufferDC_.reset(CreateCompatibleDC(dc));
+  if (!buffer_ || bufferWidth_ < w) {
+    // Grows to the widest band asked for; the bands of PaintClient are at
+    // most 64 rows high.
+    if (bufferOriginal_) SelectObject(bufferDC_.get(), bufferOriginal_);
+    bufferOriginal_ = nullptr;
+    buffer_.reset(CreateCompatibleBitmap(dc, std::max(w, bufferWidth_), std::max(h, 64)));
+    bufferWidth_ = std::max(w, bufferWidth_);
+    bufferOriginal_ = SelectObject(bufferDC_.get(), buffer_.get());
+  }
+  HDC mem = bufferDC_.get();
+  SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
   UniqueBrush background(CreateSolidBrush(ToColorRef(color)));
-  ::FillRect(mem.get(), &area, background.get());
+  ::FillRect(mem, &area, background.get());
   for (Control* c : children_) {
     auto* g = dynamic_cast<GraphicControl*>(c);
     if (!g || !g->Visible()) continue;
     RECT bounds = g->BoundsRect(), clip;
     if (!IntersectRect(&clip, &bounds, &area)) continue;
-    SetViewportOrgEx(mem.get(), g->Left() - area.left, g->Top() - area.top, nullptr);
+    SetViewportOrgEx(mem, g->Left() - area.left, g->Top() - area.top, nullptr);
     OffsetRect(&clip, -g->Left(), -g->Top());
-    g->Paint(mem.get(), clip);
+    g->Paint(mem, clip);
   }
-  SetViewportOrgEx(mem.get(), 0, 0, nullptr);
-  BitBlt(dc, area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
+  SetViewportOrgEx(mem, 0, 0, nullptr);
+  BitBlt(dc, area.left, area.top, w, h, mem, 0, 0, SRCCOPY);
 }
 
 LRESULT WinControl::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -78,7 +78,20 @@ class GraphicControl : public Control {
   // shows through; a moved opaque control can reuse its pixels on screen.
   virtual bool Opaque() const { return false; }
 
+  ~GraphicControl() override;
+  // Changes waiting to be flushed are flushed while the control still
+  // stands where they were drawn.
+  void SetBounds(int left, int top, int width, int height) override;
+  // Hands the changes collected since the last call to the window system
+  // (one invalidation for many small drawings).
+  virtual void FlushInvalidation() {}
+  // Flushes every control with changes waiting; the message loop runs it
+  // after each message, and a move runs it before copying what is on screen.
+  static void FlushPendingInvalidations();
+
  protected:
+  // Asks for FlushInvalidation at the next flush.
+  void DeferInvalidation();
   void BoundsChanged(const RECT& oldBounds) override;
   void VisibilityChanged() override;
 };
@@ -108,6 +121,8 @@ class WinControl : public Control {
   void SetBounds(int left, int top, int width, int height) override;
   void Invalidate() override;
   void InvalidateArea(const RECT& r);
+  // Several parts, with one call to the window system.
+  void InvalidateAreas(const std::vector<RECT>& parts);
   // Repaints after a graphic child moved from oldBounds. A short straight
   // move of an opaque child copies the pixels already on screen and
   // repaints only what that cannot give.
@@ -139,13 +154,15 @@ class WinControl : public Control {
     (void)msg, (void)wp, (void)lp, (void)result;
     return false;
   }
-  // Paints the background and the graphic children into one off-screen
-  // buffer first, so that nothing flickers.
+  // Paints the background and the graphic children, each pixel once: where
+  // opaque children lie side by side straight on dc, elsewhere through a
+  // kept buffer of a few rows.
   void PaintClient(HDC dc, const RECT& area);
   void RealignChildren();
   void VisibilityChanged() override;
   // WM_PAINT: the update region rectangle by rectangle when it is made of
-  // a few small pieces (the strips a scroll leaves), else its bounding box.
+  // small pieces (the strips a scroll leaves, the cells a hand tick
+  // changes), else its bounding box.
   void PaintUpdateRegion();
   // Windows of native controls keep their own procedure; subclassing keeps
   // it as the default.
@@ -155,9 +172,16 @@ class WinControl : public Control {
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   bool ScrollMovedChild(const GraphicControl& child, const RECT& oldBounds);
   bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  bool PaintDirect(HDC dc, const RECT& area);
+  void PaintBuffered(HDC dc, const RECT& area);
   friend class Form;
 
   UniqueWindow hwnd_;
+  // The buffer of PaintBuffered, kept between paints.
+  UniqueMemoryDC bufferDC_;
+  UniqueBitmap buffer_;
+  HGDIOBJ bufferOriginal_ = nullptr;
+  int bufferWidth_ = 0;
   std::vector<Control*> children_;
 };
 

@@ -1,7 +1,12 @@
 // A picture control: holds a bitmap, paints it, can size itself to it and
-// offers the bitmap's canvas for drawing. Assigning a picture copies it, so
-// drawing on one control never changes another.
+// offers the bitmap's canvas for drawing. Assigning a picture gives the
+// control its own picture (shared underneath until drawn on), so drawing on
+// one control never changes another.
 #pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "bitmap.h"
 #include "control.h"
 
@@ -19,25 +24,37 @@ class Image : public GraphicControl {
   void AssignPicture(const Image& source) { AssignPicture(source.picture_); }
   void AssignPicture(const Bitmap& bitmap);
   void LoadPictureFromBmp(const uint8_t* data, size_t size);
+  // Shows a BMP image that outlives the control (the program's resources)
+  // without copying its pixels.
+  void ViewPictureFromBmp(const uint8_t* data, size_t size);
   void ClearPicture();
-  // The canvas of the picture; drawing through it repaints the control.
+  // The canvas of the picture; what is drawn through it is repainted once
+  // the message at hand has been handled.
   Canvas& GetCanvas() { return picture_.GetCanvas(); }
 
   void Paint(HDC dc, const RECT& clip) override;
   // The picture is drawn at its own size; it hides what lies below only
   // where it covers the whole control.
   bool Opaque() const override {
-    return !transparent && !picture_.Empty() && picture_.DC() && picture_.Width() >= width_ &&
+    return !transparent && picture_.HasPixels() && picture_.Width() >= width_ &&
            picture_.Height() >= height_;
   }
+  void FlushInvalidation() override;
 
  protected:
-  // Call after the picture changed: sizes the control and repaints.
+  // Call after the picture changed: sizes the control to it; an empty
+  // picture repaints at once (a bitmap with pixels reports its changes).
   void PictureChanged();
 
  private:
-  void HookCanvas();
+  void HookPicture();
+  void PictureAreaChanged(const RECT& r);
   Bitmap picture_;
+  // Changed parts of the picture not yet handed to the window system, in
+  // picture coordinates: parts within one of the bitmap's cells joined per
+  // cell (what line drawing reports), larger ones merged where they overlap.
+  std::unordered_map<uint64_t, RECT> changedCells_;
+  std::vector<RECT> changed_;
 };
 
 }  // namespace ui

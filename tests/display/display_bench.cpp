@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
   for (ui::Timer* t : {&f.Timer1, &f.Timer22, &f.Timerrita}) t->SetEnabled(false);
   f.Show();  // activates: maximises and places the map
   f.Timermove.SetEnabled(false);
+  // A place where faces are on screen (faces 1 to 4 lie in the first 1100
+  // columns), and one scrolling step so that img2 stands beside img1.
+  f.img1.SetLeft(-40);
+  f.TimermoveTimer();
   app.ProcessMessages();
   HWND panel = f.Panelbild.Handle();
   UpdateWindow(panel);
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
   ReportMemory("after activation");
 
   auto paint = [&] {
+    app.ProcessMessages();  // lets pending changes reach the window system
     UpdateWindow(panel);
     app.ProcessMessages();  // lets the window system flush what was painted
   };

@@ -1,0 +1,252 @@
+// What the run mode puts on the screen, pixel for pixel, against a direct
+// rendering of the plain steps: a fresh copy of the hand-free map from the
+// BMP file, every stroke of the tick drawn on it with plain GDI on a plain
+// 24-bit DIB, placed where img1 and img2 stand (img2 over img1, black
+// elsewhere). The window carries the map in its resources as horalux.scr
+// does, so the picture path under test is the one the saver takes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "HoraluxUnit.h"
+#include "application.h"
+#include "handle.h"
+#include "scrolling.h"
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::vector<uint8_t>& MapFile() {
+  static const std::vector<uint8_t> bmp = ReadFile(HORALUX_TEST_MAP_WINPATH);
+  return bmp;
+}
+
+// The picture one tick at time t leaves, made the plain way. Pixels as
+// 0xRRGGBB, top row first.
+std::vector<uint32_t> PlainRendering(TimeOfDay t) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kMapWidth;
+  info.bmiHeader.biHeight = kMapHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const int stride = ((kMapWidth * 24 + 31) / 32) * 4;
+  std::memcpy(bits, MapFile().data() + 54, size_t(stride) * kMapHeight);
+  ui::UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+  {
+    ui::SelectGuard keep(dc.get(), dib.get());
+    for (const HandStroke& s : ClockStrokes(t)) {
+      LOGPEN lp{PS_SOLID, POINT{s.Width, 0}, ui::ToColorRef(s.Color)};
+      ui::UniquePen pen(CreatePenIndirect(&lp));
+      ui::SelectGuard use(dc.get(), pen.get());
+      MoveToEx(dc.get(), s.From.X, s.From.Y, nullptr);
+      LineTo(dc.get(), s.To.X, s.To.Y);
+    }
+    GdiFlush();
+  }
+  std::vector<uint32_t> out(size_t(kMapWidth) * kMapHeight);
+  const auto* p = static_cast<const uint8_t*>(bits);
+  for (int y = 0; y < kMapHeight; ++y) {
+    const uint8_t* row = p + size_t(kMapHeight - 1 - y) * stride;
+    for (int x = 0; x < kMapWidth; ++x)
+      out[size_t(y) * kMapWidth + x] =
+          uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
+  }
+  return out;
+}
+
+// The whole screen, read back through the screen's own DC.
+std::vector<uint32_t> GrabScreen(int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ui::UniqueMemoryDC mem(CreateCompatibleDC(nullptr));
+  {
+    ui::SelectGuard keep(mem.get(), dib.get());
+    ui::WindowDC screen(nullptr);
+    BitBlt(mem.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
+    GdiFlush();
+  }
+  const auto* p = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> out(p, p + size_t(w) * h);
+  for (uint32_t& c : out) c &= 0xFFFFFF;
+  return out;
+}
+
+class ScreenEquality : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(MapFile().size(), 18024054u);
+    ReadLocalTime = [this] { return now; };
+    form = std::make_unique<TMainForm>();
+    ASSERT_EQ(form->img1.Width(), kMapWidth);  // from the resources
+    form->OnClose = [](ui::CloseAction& action) { action = ui::CloseAction::None; };
+    form->FinishCreation();
+    form->Show();
+    // The test makes every step itself, at moments of its choosing.
+    for (ui::Timer* t : {&form->Timer1, &form->Timermove, &form->Timer22, &form->Timerrita})
+      t->SetEnabled(false);
+    sw = GetSystemMetrics(SM_CXSCREEN);
+    sh = GetSystemMetrics(SM_CYSCREEN);
+  }
+  void TearDown() override {
+    form.reset();
+    ReadLocalTime = SystemLocalTime;
+  }
+
+  // A tick at time t, and the picture it should leave.
+  void Tick(TimeOfDay t) {
+    now = t;
+    form->TimerritaTimer();
+    expected = PlainRendering(t);
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      form->TimermoveTimer();
+      // Now and then two steps reach the screen in one paint.
+      if (i % 3 != 1) Settle();
+    }
+  }
+  // As the message loop does between messages, then the paint.
+  void Settle() {
+    ui::Application::Instance().ProcessMessages();
+    UpdateWindow(form->Panelbild.Handle());
+    ui::Application::Instance().ProcessMessages();
+  }
+  void PlaceBand(int img1Left, int direction) {
+    MapDirection = direction;
+    form->img1.SetLeft(img1Left);
+    form->img2.SetLeft(img1Left <= 0 ? img1Left + kMapWidth : img1Left - kMapWidth);
+  }
+
+  // Every pixel of the screen, but for the credits line while it shows.
+  void ExpectScreen(const char* when) {
+    SCOPED_TRACE(when);
+    Settle();
+    ASSERT_FALSE(expected.empty()) << "no tick yet";
+    const TMainForm& f = *form;
+    const std::vector<uint32_t> shown = GrabScreen(sw, sh);
+    const RECT label = f.Label1.BoundsRect();
+    long wrong = 0, labelPixels = 0, labelLikeBand = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) {
+        uint32_t want = 0;
+        bool band = false;
+        for (const MapPicture* p : {&f.img2, &f.img1}) {  // img2 lies over img1
+          const int px = x - p->Left(), py = y - p->Top();
+          if (px >= 0 && px < kMapWidth && py >= 0 && py < kMapHeight) {
+            want = expected[size_t(py) * kMapWidth + px];
+            band = true;
+            break;
+          }
+        }
+        const uint32_t got = shown[size_t(y) * sw + x];
+        POINT pt{x, y};
+        if (f.Label1.Visible() && PtInRect(&label, pt)) {
+          ++labelPixels;
+          labelLikeBand += band && got == want;
+          continue;
+        }
+        if (got != want && wrong++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY << ": shown " << std::hex
+                        << shown[size_t(firstY < 0 ? 0 : firstY) * sw + (firstX < 0 ? 0 : firstX)]
+                        << std::dec << "; img1 at " << f.img1.Left() << "," << f.img1.Top()
+                        << ", img2 at " << f.img2.Left();
+    // The credits line covers the band while it shows.
+    if (f.Label1.Visible()) {
+      EXPECT_LT(labelLikeBand * 20, labelPixels);
+    }
+  }
+
+  TimeOfDay now{10, 59, 58};
+  std::unique_ptr<TMainForm> form;
+  std::vector<uint32_t> expected;
+  int sw = 0, sh = 0;
+};
+
+TEST_F(ScreenEquality, RunOfStepsAndTicksShowsThePlainRendering) {
+  TMainForm& f = *form;
+  ASSERT_GE(sw, 1200);
+  // The seam on screen: img2's right end (faces 23 to 25, face 22 cut by
+  // the left edge) joins img1's left end (faces 1 to 6, face 7 cut by the
+  // right edge when the screen is 1920 wide).
+  PlaceBand(700, 0);
+  Tick({10, 59, 58});
+  ExpectScreen("first tick, credits showing");
+  Steps(4);
+  Tick({10, 59, 59});
+  ExpectScreen("next second");
+  Steps(5);
+  Tick({11, 0, 0});  // every hand moves; the hour hand steps back
+  ExpectScreen("next minute and hour, credits showing");
+  f.Timer22Timer();
+  ExpectScreen("credits gone");
+  Steps(7);
+  Tick({11, 0, 1});
+  Steps(3);
+  ExpectScreen("steps after a tick, credits gone");
+  Tick({11, 20, 33});  // after a pause: no hand near its old place
+  Steps(2);
+  ExpectScreen("a tick after a pause");
+
+  // Moving right, a tick between two steps that reach the screen together.
+  PlaceBand(-2600, 1);
+  Settle();
+  ExpectScreen("placed mid-picture");
+  f.TimermoveTimer();
+  Tick({11, 0, 2});
+  f.TimermoveTimer();
+  ExpectScreen("tick between two steps");
+
+  // Through the jump, moving left.
+  PlaceBand(-kMapWidth + 3, 0);
+  Steps(2);
+  Tick({11, 20, 34});
+  Steps(4);
+  ExpectScreen("through the jump");
+}
+
+TEST_F(ScreenEquality, SecondActivationShowsThePlainRendering) {
+  TMainForm& f = *form;
+  PlaceBand(300, 1);
+  Tick({23, 59, 59});
+  Steps(3);
+  f.Timer22Timer();
+  ExpectScreen("before");
+
+  HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                               300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetActiveWindow(other);
+  ASSERT_FALSE(f.Active());
+  DestroyWindow(other);
+  SetActiveWindow(f.Handle());
+  ASSERT_TRUE(f.Active());
+  // A new place; img2 stays where it stood until the next step, and it
+  // carries the hands img1 had.
+  ExpectScreen("right after the second activation");
+  Steps(1);
+  ExpectScreen("first step after it");
+  Tick({0, 0, 0});
+  Steps(2);
+  ExpectScreen("ticks after it");
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The least a drifting full-screen picture costs: a screen-sized 24-bit
+// picture in a borderless full-screen window, scrolled by one pixel every
+// 100 ms with ScrollWindowEx, and only the uncovered one-pixel strip
+// repainted. The benchmark runs it beside the saver as the yardstick.
+// Ends on a typed key.
+#include <windows.h>
+
+#include <cstdint>
+
+namespace {
+
+HDC g_pictureDC = nullptr;
+int g_width = 0, g_height = 0;
+int g_offset = 0;  // picture column shown at the window's left edge
+
+void MakePicture(int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  // Varied pixels, so that nothing downstream can take a shortcut on
+  // uniform colour.
+  const int stride = ((w * 24 + 31) / 32) * 4;
+  auto* p = static_cast<uint8_t*>(bits);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = p + size_t(y) * stride + 3 * x;
+      px[0] = uint8_t(x * 7 + y);
+      px[1] = uint8_t(x ^ y);
+      px[2] = uint8_t(y * 3 + (x >> 2));
+    }
+  g_pictureDC = CreateCompatibleDC(nullptr);
+  SelectObject(g_pictureDC, dib);
+  g_width = w;
+  g_height = h;
+}
+
+// Screen column x shows picture column (x + offset) mod width.
+void PaintArea(HDC dc, const RECT& r) {
+  for (int x = r.left; x < r.right;) {
+    const int col = ((x + g_offset) % g_width + g_width) % g_width;
+    const int run = (r.right - x) < (g_width - col) ? (r.right - x) : (g_width - col);
+    BitBlt(dc, x, r.top, run, r.bottom - r.top, g_pictureDC, col, r.top, SRCCOPY);
+    x += run;
+  }
+}
+
+LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_TIMER:
+      // The picture moves right: what was at x is now at x + 1.
+      --g_offset;
+      ScrollWindowEx(hwnd, 1, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      PaintArea(dc, ps.rcPaint);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_CHAR:
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  MakePicture(w, h);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = WndProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = "ScrollReference";
+  RegisterClassA(&wc);
+  HWND hwnd = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "Scroll reference", WS_POPUP, 0, 0,
+                              w, h, nullptr, nullptr, instance, nullptr);
+  ShowWindow(hwnd, SW_SHOW);
+  SetTimer(hwnd, 1, 100, nullptr);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}

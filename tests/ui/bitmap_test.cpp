@@ -1,0 +1,317 @@
+// Bitmaps share their pixels on assignment and make private only the cells
+// they draw on: a copy and its source never see each other's drawings, the
+// private cells give the very pixels a plain DIB would get, and every
+// changed pixel lies in a reported change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bitmap.h"
+#include "handle.h"
+
+namespace {
+
+constexpr int kW = 300, kH = 200;  // cells of 64: the last column and row partly used
+
+uint32_t PatternColor(int x, int y) {
+  return uint32_t(16 + x % 200) << 16 | uint32_t(16 + (x * 7 + y) % 230) << 8 | uint32_t(16 + y % 200);
+}
+
+// A BMP file image of the pattern, 24 bits.
+std::vector<uint8_t> PatternBmp(int w, int h) {
+  const int stride = ((w * 24 + 31) / 32) * 4;
+  std::vector<uint8_t> f(54 + size_t(stride) * h);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
+  };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, uint32_t(f.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  f[26] = 1;
+  f[28] = 24;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &f[54 + size_t(h - 1 - y) * stride + 3 * x];
+      const uint32_t c = PatternColor(x, y);
+      p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+    }
+  return f;
+}
+
+struct Stroke {
+  int x0, y0, x1, y1, width;
+  uint32_t color;
+};
+
+// Across cell borders (64, 128, 192, 256), at the picture's edges, thin
+// and wide, short and long.
+const Stroke kStrokes[] = {
+    {10, 10, 290, 190, 1, 0xFFFFFF},   {60, 5, 70, 195, 3, 0x000000},
+    {0, 64, 299, 64, 8, 0xFF0000},     {128, 128, 129, 129, 15, 0x00FF00},
+    {295, 5, 295, 195, 6, 0x0000FF},   {250, 190, 299, 199, 12, 0xFFFF00},
+    {191, 63, 193, 65, 2, 0x123456},   {5, 195, 140, 130, 5, 0xFFFFFF},
+    {-20, 100, 40, 100, 4, 0x00FFFF},  {200, 150, 200, 150, 9, 0xFF00FF},
+};
+
+void DrawStrokes(ui::Canvas& c) {
+  for (const Stroke& s : kStrokes) {
+    c.SetPenColor(s.color);
+    c.SetPenWidth(s.width);
+    c.MoveTo(s.x0, s.y0);
+    c.LineTo(s.x1, s.y1);
+  }
+}
+
+// The same strokes with plain GDI on a plain DIB of the pattern.
+std::vector<uint32_t> PlainRendering(bool withStrokes) {
+  const std::vector<uint8_t> bmp = PatternBmp(kW, kH);
+  BITMAPINFO info{};
+  info.bmiHeader = *reinterpret_cast<const BITMAPINFOHEADER*>(bmp.data() + 14);
+  void* bits = nullptr;
+  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const int stride = ((kW * 24 + 31) / 32) * 4;
+  std::memcpy(bits, bmp.data() + 54, size_t(stride) * kH);
+  ui::UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+  {
+    ui::SelectGuard keep(dc.get(), dib.get());
+    if (withStrokes)
+      for (const Stroke& s : kStrokes) {
+        LOGPEN lp{PS_SOLID, POINT{s.width, 0}, ui::ToColorRef(s.color)};
+        ui::UniquePen pen(CreatePenIndirect(&lp));
+        ui::SelectGuard use(dc.get(), pen.get());
+        MoveToEx(dc.get(), s.x0, s.y0, nullptr);
+        LineTo(dc.get(), s.x1, s.y1);
+      }
+    GdiFlush();
+  }
+  std::vector<uint32_t> out;
+  const auto* p = static_cast<const uint8_t*>(bits);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint8_t* q = p + size_t(kH - 1 - y) * stride + 3 * x;
+      out.push_back(uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0]);
+    }
+  return out;
+}
+
+std::vector<uint32_t> PixelsOf(const ui::Bitmap& b) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) out.push_back(b.Pixel(x, y));
+  return out;
+}
+
+// Bits() as 0xRRGGBB, top row first.
+std::vector<uint32_t> FlatPixels(const uint8_t* bits, int w, int h) {
+  const int stride = ((w * 24 + 31) / 32) * 4;
+  std::vector<uint32_t> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* q = bits + size_t(h - 1 - y) * stride + 3 * x;
+      out.push_back(uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0]);
+    }
+  return out;
+}
+
+long Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size()) return -1;
+  long n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// Where a bitmap says it changed.
+struct ChangeLog {
+  std::vector<RECT> rects;
+  void Watch(ui::Bitmap& b) {
+    b.onChangeContext = this;
+    b.onChange = [](void* self, const RECT& r) { static_cast<ChangeLog*>(self)->rects.push_back(r); };
+  }
+  bool Covers(int x, int y) const {
+    POINT p{x, y};
+    for (const RECT& r : rects)
+      if (PtInRect(&r, p)) return true;
+    return false;
+  }
+};
+
+const std::vector<uint8_t>& PatternFile() {
+  static const std::vector<uint8_t> f = PatternBmp(kW, kH);
+  return f;
+}
+
+// A source bitmap made each of the ways the program makes one.
+enum class Source { Loaded, Viewed, DrawnFlat };
+
+void MakeSource(ui::Bitmap& b, Source how) {
+  switch (how) {
+    case Source::Loaded:
+      b.LoadFromBmp(PatternFile().data(), PatternFile().size());
+      break;
+    case Source::Viewed:
+      b.ViewBmp(PatternFile().data(), PatternFile().size());
+      break;
+    case Source::DrawnFlat: {
+      b.SetSize(kW, kH);
+      uint8_t* bits = b.Bits();
+      std::memcpy(bits, PatternFile().data() + 54, PatternFile().size() - 54);
+      break;
+    }
+  }
+}
+
+class BitmapCopyOnWrite : public testing::TestWithParam<Source> {};
+
+TEST_P(BitmapCopyOnWrite, DrawingOnTheCopyLeavesTheSourceAndGivesPlainPixels) {
+  ui::Bitmap source, copy;
+  MakeSource(source, GetParam());
+  copy.Assign(source);
+  DrawStrokes(copy.GetCanvas());
+  const std::vector<uint32_t> clean = PlainRendering(false), drawn = PlainRendering(true);
+  ASSERT_GT(Differences(clean, drawn), 1000);
+  EXPECT_EQ(Differences(PixelsOf(source), clean), 0);
+  EXPECT_EQ(Differences(PixelsOf(copy), drawn), 0);
+  // The flat copy, and the source still unchanged after it.
+  const ui::Bitmap& constCopy = copy;
+  EXPECT_EQ(Differences(FlatPixels(constCopy.Bits(), kW, kH), drawn), 0);
+  EXPECT_EQ(Differences(FlatPixels(copy.Bits(), kW, kH), drawn), 0);
+  EXPECT_EQ(Differences(PixelsOf(source), clean), 0);
+  if (GetParam() == Source::Viewed) {  // the viewed bytes were never written
+    EXPECT_EQ(std::memcmp(PatternFile().data() + 54, PatternBmp(kW, kH).data() + 54,
+                          PatternFile().size() - 54),
+              0);
+  }
+}
+
+TEST_P(BitmapCopyOnWrite, DrawingOnTheSourceLeavesTheCopy) {
+  ui::Bitmap source, copy;
+  MakeSource(source, GetParam());
+  copy.Assign(source);
+  DrawStrokes(source.GetCanvas());
+  EXPECT_EQ(Differences(PixelsOf(copy), PlainRendering(false)), 0);
+  EXPECT_EQ(Differences(PixelsOf(source), PlainRendering(true)), 0);
+  // Writing through Bits() and DC() of one never shows in the other.
+  source.Bits()[0] ^= 0xFF;
+  PatBlt(copy.DC(), 0, 0, 5, 5, BLACKNESS);
+  const uint32_t bottomLeft = size_t(kH - 1) * kW;
+  EXPECT_EQ(source.Pixel(0, kH - 1), PlainRendering(true)[bottomLeft] ^ 0xFF);
+  EXPECT_EQ(copy.Pixel(0, kH - 1), PlainRendering(false)[bottomLeft]);
+  EXPECT_EQ(copy.Pixel(2, 2), 0u);
+  EXPECT_EQ(source.Pixel(2, 2), PlainRendering(true)[2 * kW + 2]);
+}
+
+TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
+  ui::Bitmap clean, shown;
+  MakeSource(clean, GetParam());
+  shown.Assign(clean);
+  ChangeLog log;
+  log.Watch(shown);
+  DrawStrokes(shown.GetCanvas());
+  const std::vector<uint32_t> drawn = PixelsOf(shown);
+  long drawnUnreported = 0;
+  const std::vector<uint32_t> plain = PlainRendering(false);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      drawnUnreported += drawn[size_t(y) * kW + x] != plain[size_t(y) * kW + x] && !log.Covers(x, y);
+  EXPECT_EQ(drawnUnreported, 0);
+  log.rects.clear();
+  shown.Assign(clean);
+  const std::vector<uint32_t> restored = PixelsOf(shown);
+  EXPECT_EQ(Differences(restored, PlainRendering(false)), 0);
+  // The assignment that took the drawing away reported every pixel it
+  // changed, on its own.
+  long unreported = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (drawn[size_t(y) * kW + x] != restored[size_t(y) * kW + x] && !log.Covers(x, y))
+        ++unreported;
+  EXPECT_EQ(unreported, 0);
+  // Assigning what it already shows reports nothing and changes nothing.
+  log.rects.clear();
+  shown.Assign(clean);
+  EXPECT_TRUE(log.rects.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, BitmapCopyOnWrite,
+                         testing::Values(Source::Loaded, Source::Viewed, Source::DrawnFlat));
+
+TEST(Bitmap, CopiesOfACopyWithPrivateCellsKeepThem) {
+  ui::Bitmap a, b, c;
+  a.ViewBmp(PatternFile().data(), PatternFile().size());
+  b.Assign(a);
+  DrawStrokes(b.GetCanvas());
+  c.Assign(b);  // takes b's drawing along
+  EXPECT_EQ(Differences(PixelsOf(c), PlainRendering(true)), 0);
+  b.Assign(a);
+  EXPECT_EQ(Differences(PixelsOf(b), PlainRendering(false)), 0);
+  EXPECT_EQ(Differences(PixelsOf(c), PlainRendering(true)), 0);
+  // Moving keeps the pixels, private cells included.
+  ui::Bitmap moved(std::move(c));
+  EXPECT_EQ(Differences(PixelsOf(moved), PlainRendering(true)), 0);
+  EXPECT_TRUE(c.Empty());
+}
+
+// Both sides with cells of their own, some drawn on, some with drawings
+// still waiting: the receiver ends up with exactly the source's pixels.
+TEST(Bitmap, AssigningBetweenTwoDrawnCopiesGivesTheSource) {
+  ui::Bitmap clean, a, b;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  a.Assign(clean);
+  b.Assign(clean);
+  DrawStrokes(a.GetCanvas());
+  ui::Canvas& c = b.GetCanvas();
+  c.SetPenWidth(20);
+  c.SetPenColor(0x804020);
+  c.MoveTo(0, 199);
+  c.LineTo(299, 0);
+  (void)b.Pixel(150, 100);  // drawn now, the rest of the line waits
+  c.MoveTo(280, 190);
+  c.LineTo(10, 190);
+  (void)a.Pixel(64, 64);
+  b.Assign(a);
+  EXPECT_EQ(Differences(PixelsOf(b), PlainRendering(true)), 0);
+  EXPECT_EQ(Differences(PixelsOf(a), PlainRendering(true)), 0);
+}
+
+TEST(Bitmap, ViewShowsTheBytesWithoutCopying) {
+  ui::Bitmap view;
+  view.ViewBmp(PatternFile().data(), PatternFile().size());
+  const ui::Bitmap& v = view;
+  EXPECT_EQ(v.Bits(), PatternFile().data() + 54);
+  EXPECT_NE(view.Bits(), PatternFile().data() + 54);  // writing needs its own
+  EXPECT_THROW(view.ViewBmp(PatternFile().data(), 40), std::exception);
+  EXPECT_EQ(view.Width(), kW);  // unchanged by the failed view
+}
+
+// Painting gives what the pixels say, private cells and shared rows alike,
+// for areas that start and end inside cells.
+TEST(Bitmap, DrawPaintsTheComposedPixels) {
+  ui::Bitmap clean, drawn;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  drawn.Assign(clean);
+  DrawStrokes(drawn.GetCanvas());
+  const std::vector<uint32_t> want = PlainRendering(true);
+  const RECT areas[] = {{0, 0, kW, kH}, {37, 20, 250, 181}, {63, 63, 65, 199}, {299, 0, 300, 200}};
+  for (const RECT& a : areas) {
+    SCOPED_TRACE(testing::Message() << a.left << "," << a.top << " " << a.right << "," << a.bottom);
+    ui::Bitmap target;
+    target.SetSize(kW + 10, kH + 10);
+    PatBlt(target.DC(), 0, 0, kW + 10, kH + 10, BLACKNESS);
+    drawn.Draw(target.DC(), 5 + a.left, 7 + a.top, a);
+    long wrong = 0;
+    for (int y = 0; y < kH + 10; ++y)
+      for (int x = 0; x < kW + 10; ++x) {
+        const int px = x - 5, py = y - 7;
+        POINT p{px, py};
+        const uint32_t expect = PtInRect(&a, p) ? want[size_t(py) * kW + px] : 0;
+        wrong += target.Pixel(x, y) != expect;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+}  // namespace

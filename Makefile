@@ -2,7 +2,9 @@
 #   make run     installs what is missing, builds, runs the saver under Wine
 #   make test    installs what is missing, builds everything, runs every test
 #   make build   builds build/win32/horalux.scr and the native tree
-.PHONY: all deps build native win32 map test run bench clean
+#   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
+#   make soak    runs the saver MINUTES (default 30) and fails if its memory grows
+.PHONY: all deps build native win32 map test run bench fuzz soak clean
 
 JOBS ?= $(shell nproc)
 ARGS ?= /s
@@ -41,6 +43,14 @@ run: build
 
 bench: build
 	bash tools/bench.sh
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tools/fuzz.sh
+
+MINUTES ?= 30
+soak: build
+	MINUTES=$(MINUTES) bash tools/soak.sh
 
 clean:
 	rm -rf build

@@ -17,6 +17,7 @@ PKGS=(
   libcairo2-dev libfreetype-dev libfontconfig-dev nlohmann-json3-dev
   fonts-ebgaramond fonts-ebgaramond-extra fonts-liberation
   libjpeg62-turbo-dev libjpeg-turbo-progs nasm dpkg-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -34,6 +34,9 @@ run_one() {
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
   [ -f "tests/fuzz/$t.dict" ] && extra+=("-dict=tests/fuzz/$t.dict")
   [ "$t" = command_line ] && extra+=(-max_len=256)
+  # Comparisons against sizes and limits are what stand between a header
+  # and a large allocation: let the fuzzer see how close it came.
+  extra+=(-use_value_profile=1)
   # Fork mode goes on after an out-of-memory input or a crash, so one run
   # reports all it finds.
   "$out/fuzz_$t" "$out/corpus/$t" "tests/fuzz/corpus/$t" \

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "handle.h"
 #include "jpeg_bmp.h"
@@ -18,8 +19,14 @@ std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& nam
   if (!file) throw ui::Exception("Cannot open file " + name);
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) throw ui::Exception("Stream read error");
-  if (uint64_t(size.QuadPart) > std::numeric_limits<size_t>::max() / 2) throw std::bad_alloc();
-  auto data = std::make_shared<std::vector<uint8_t>>(size_t(size.QuadPart));
+  std::shared_ptr<std::vector<uint8_t>> data;
+  try {
+    if (uint64_t(size.QuadPart) > std::numeric_limits<size_t>::max() / 2) throw std::bad_alloc();
+    data = std::make_shared<std::vector<uint8_t>>(size_t(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    throw EJPEGException("Insufficient memory for the file " + name + " (" +
+                         std::to_string(size.QuadPart) + " bytes)");
+  }
   size_t done = 0;
   while (done < data->size()) {
     const DWORD chunk = DWORD(std::min<size_t>(data->size() - done, 1 << 20));
@@ -108,9 +115,17 @@ void TCustomJPEGImage::DecodeToPicture() {
   try {
     bmp = jpegbmp::DecodeToBmp(data->data(), data->size(), options_, progress);
   } catch (const jpegbmp::JpegError& e) {
+    // Frames beyond the limits and memory running out come this way too.
     throw EJPEGException(e.what());
   }
-  LoadPictureFromBmp(bmp.data(), bmp.size());  // sizes and repaints
+  try {
+    LoadPictureFromBmp(bmp.data(), bmp.size());  // sizes and repaints
+  } catch (const std::bad_alloc&) {
+    // The bitmap is made beside the BMP image, which holds as much again.
+    // The picture is unchanged.
+    throw EJPEGException("Insufficient memory for the bitmap (" + std::to_string(bmp.size()) +
+                         " bytes)");
+  }
   // Builds the logical palette now: from the colour table for 8 bits, a
   // halftone one for 24 bits on a display with fewer bits per pixel.
   Picture().Palette();

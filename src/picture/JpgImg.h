@@ -68,7 +68,8 @@ class TCustomJPEGImage : public ui::Image {
   // Rebuilds the picture from JPEGData with the current options; does
   // nothing while the control's stored properties are being read. On a
   // decoding error the picture keeps its bitmap and EJPEGException carries
-  // libjpeg's text.
+  // libjpeg's text; so it does for a frame beyond the decoder's bounds and
+  // when memory runs out, for the decode or for the bitmap.
   void DecodeToPicture();
 
  private:

@@ -1,6 +1,8 @@
 #include "jpeg_bmp.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,19 @@ struct BmpLayout {
   uint32_t fileSize = 0;
 };
 
-BmpLayout PlanBmp(j_decompress_ptr cinfo) {
+// "12 MiB", or bytes below one MiB; rounded up, so never below the truth.
+std::string Amount(uint64_t bytes) {
+  constexpr uint64_t kMiB = uint64_t(1) << 20;
+  if (bytes < kMiB) return std::to_string(bytes) + " bytes";
+  return std::to_string((bytes + kMiB - 1) / kMiB) + " MiB";
+}
+
+std::string Pixels(j_decompress_ptr cinfo) {
+  return std::to_string(cinfo->output_width) + " x " + std::to_string(cinfo->output_height) +
+         " pixels";
+}
+
+BmpLayout PlanBmp(j_decompress_ptr cinfo, const DecodeLimits& limits) {
   BmpLayout l;
   l.width = cinfo->output_width;
   l.height = cinfo->output_height;
@@ -44,9 +58,11 @@ BmpLayout PlanBmp(j_decompress_ptr cinfo) {
   const uint64_t pixelBytes = uint64_t(l.width) * (l.bitCount / 8);
   const uint64_t stride = (pixelBytes + 3) & ~uint64_t(3);
   const uint64_t fileSize = l.headerSize + stride * l.height;
-  if (fileSize > kMaxBmpFileSize)
-    throw JpegError("Image too large for BMP output: " + std::to_string(l.width) + " x " +
-                    std::to_string(l.height) + " pixels");
+  const uint64_t limit = std::min(limits.MaxBmpBytes, kMaxBmpFileSize);
+  if (fileSize > limit)
+    throw JpegTooLarge("Image too large for BMP output: " + Pixels(cinfo) + " make " +
+                           Amount(fileSize) + ", at most " + Amount(limit) + " allowed",
+                       fileSize, limit);
   l.pixelBytes = uint32_t(pixelBytes);
   l.stride = uint32_t(stride);
   l.fileSize = uint32_t(fileSize);
@@ -112,10 +128,36 @@ class ProgressReporter {
   int last_ = 0;
 };
 
+// Refuses a frame whose libjpeg buffers would pass the limit, and bounds the
+// library to it in case it allocates more than worked out here.
+void LimitWorkingMemory(Decompressor& d, const DecodeLimits& limits) {
+  j_decompress_ptr cinfo = d.get();
+  bool multipleScans = false;
+  d.Call([cinfo, &multipleScans] { multipleScans = jpeg_has_multiple_scans(cinfo) != FALSE; });
+  const uint64_t needed = WholeImageBytes(cinfo, multipleScans) + RowBufferBytes(cinfo);
+  if (needed > limits.MaxWorkingBytes)
+    throw JpegTooLarge("Image too large to decode: " + Pixels(cinfo) + " need " + Amount(needed) +
+                           " of working memory, at most " + Amount(limits.MaxWorkingBytes) +
+                           " allowed",
+                       needed, limits.MaxWorkingBytes);
+  d.LimitMemory(limits.MaxWorkingBytes);
+}
+
+// Our own allocations report running out as the library's do.
+template <typename T, typename... Args>
+T Allocate(const char* what, uint64_t bytes, Args&&... args) {
+  try {
+    return T(std::forward<Args>(args)...);
+  } catch (const std::bad_alloc&) {
+    throw JpegOutOfMemory("Insufficient memory for the " + std::string(what) + " (" +
+                          Amount(bytes) + ")");
+  }
+}
+
 }  // namespace
 
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
-                     const DecodeProgress& progress) {
+                     const DecodeProgress& progress, const DecodeLimits& limits) {
   MemorySource source;
   Decompressor d;
   j_decompress_ptr cinfo = d.get();
@@ -127,9 +169,11 @@ BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& opti
   if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB)
     throw JpegError("BMP output must be grayscale or RGB");
   d.Call([cinfo] { jpeg_calc_output_dimensions(cinfo); });
-  const BmpLayout layout = PlanBmp(cinfo);
-  BmpBytes bmp(layout.fileSize);
-  std::vector<JSAMPLE> row(size_t(layout.width) * cinfo->output_components);
+  const BmpLayout layout = PlanBmp(cinfo, limits);
+  LimitWorkingMemory(d, limits);
+  BmpBytes bmp = Allocate<BmpBytes>("BMP output", layout.fileSize, size_t(layout.fileSize));
+  const size_t rowSize = size_t(layout.width) * cinfo->output_components;
+  auto row = Allocate<std::vector<JSAMPLE>>("row buffer", rowSize, rowSize);
   d.Call([cinfo] { jpeg_start_decompress(cinfo); });
 
   ProgressReporter reporter(progress);

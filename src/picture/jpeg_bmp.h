@@ -20,6 +20,25 @@ class JpegError : public std::runtime_error {
   explicit JpegError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// Refused before decoding: the frame needs more memory than a limit allows.
+class JpegTooLarge : public JpegError {
+ public:
+  JpegTooLarge(const std::string& message, uint64_t needed, uint64_t limit)
+      : JpegError(message), needed_(needed), limit_(limit) {}
+  uint64_t Needed() const { return needed_; }
+  uint64_t Limit() const { return limit_; }
+
+ private:
+  uint64_t needed_, limit_;
+};
+
+// Memory ran out within the limits: libjpeg's out-of-memory error with its
+// text, or the output's own allocation.
+class JpegOutOfMemory : public JpegError {
+ public:
+  using JpegError::JpegError;
+};
+
 // The BMP file image: one allocation of its final size, left uninitialised
 // because every byte is written once, and so that a header promising a huge
 // image with little data behind it costs no time filling memory.
@@ -51,14 +70,29 @@ struct DecodeProgress {
   std::function<void(int percent)> OnProgress;
 };
 
-// Refuses images whose BMP file would not fit a signed 32-bit size.
+// The BMP format's own bound: a file size that fits a signed 32-bit number.
 constexpr uint64_t kMaxBmpFileSize = 0x7FFFFFFF;
 
-// Decodes the whole JPEG datastream. Throws JpegError on any libjpeg error or
-// warning and on an output colour space other than grey or RGB, and
-// std::bad_alloc when memory runs out. Exceptions thrown by OnProgress pass
-// through; the decompression object is released on every path.
+// What one decode may take, checked against the frame the JPEG declares
+// before anything of that size is allocated. A few hundred bytes of JPEG can
+// declare 65500 x 65500 pixels, and arithmetic-coded data that ends early
+// decodes to zeros without a warning. The defaults fit a 32-bit process:
+// the output, libjpeg's buffers, and then the bitmap made from the output
+// stay near 1 GiB together.
+struct DecodeLimits {
+  // The whole BMP file image.
+  uint64_t MaxBmpBytes = uint64_t(512) << 20;
+  // libjpeg's memory for this decode: the whole-image buffers of
+  // progressive images and two-pass quantisation, and the row buffers.
+  uint64_t MaxWorkingBytes = uint64_t(512) << 20;
+};
+
+// Decodes the whole JPEG datastream. Throws JpegTooLarge for a frame beyond
+// the limits, JpegOutOfMemory when memory runs out below them, and JpegError
+// on any other libjpeg error or warning and on an output colour space other
+// than grey or RGB. Exceptions thrown by OnProgress pass through; the
+// decompression object is released on every path.
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
-                     const DecodeProgress& progress = {});
+                     const DecodeProgress& progress = {}, const DecodeLimits& limits = {});
 
 }  // namespace jpegbmp

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <limits>
 #include <string>
 
 #include "jpeg_bmp.h"
@@ -113,8 +113,14 @@ void Decompressor::Fail() {
   const bool outOfMemory = err_.pub.msg_code == JERR_OUT_OF_MEMORY;
   std::string message(err_.message);
   Destroy();
-  if (outOfMemory) throw std::bad_alloc();
+  if (outOfMemory) throw JpegOutOfMemory(message);
   throw JpegError(message);
+}
+
+void Decompressor::LimitMemory(uint64_t bytes) {
+  // long is 32 bits on Windows; 0 would mean no bound at all.
+  const uint64_t most = uint64_t(std::numeric_limits<long>::max());
+  cinfo_.mem->max_memory_to_use = long(std::max<uint64_t>(1, std::min(bytes, most)));
 }
 
 void AttachSource(j_decompress_ptr cinfo, MemorySource& source, const uint8_t* data, size_t size) {
@@ -178,6 +184,36 @@ void ApplyDecodeOptions(j_decompress_ptr cinfo, const DecodeOptions& o) {
   if (o.GrayScale) cinfo->out_color_space = JCS_GRAYSCALE;
   if (o.NoSmooth) cinfo->do_fancy_upsampling = FALSE;
   if (o.OnePass) cinfo->two_pass_quantize = FALSE;
+}
+
+uint64_t WholeImageBytes(j_decompress_ptr cinfo, bool multipleScans) {
+  uint64_t bytes = 0;
+  if (multipleScans) {
+    // jdcoefct.c: one virtual block array per component, padded to whole
+    // MCUs.
+    for (int ci = 0; ci < cinfo->num_components; ++ci) {
+      const jpeg_component_info& c = cinfo->comp_info[ci];
+      const uint64_t h = uint64_t(c.h_samp_factor), v = uint64_t(c.v_samp_factor);
+      const uint64_t across = (uint64_t(c.width_in_blocks) + h - 1) / h * h;
+      const uint64_t down = (uint64_t(c.height_in_blocks) + v - 1) / v * v;
+      bytes += across * down * sizeof(JBLOCK);
+    }
+  }
+  // jdmaster.c: the two-pass quantiser works on three components only;
+  // jdpostct.c keeps the whole output for it, in strips of
+  // max_v_samp_factor rows.
+  if (cinfo->quantize_colors && cinfo->two_pass_quantize && cinfo->out_color_components == 3 &&
+      !cinfo->colormap) {
+    const uint64_t strip = uint64_t(cinfo->max_v_samp_factor);
+    const uint64_t rows = (uint64_t(cinfo->output_height) + strip - 1) / strip * strip;
+    bytes += uint64_t(cinfo->output_width) * 3 * rows * sizeof(JSAMPLE);
+  }
+  return bytes;
+}
+
+uint64_t RowBufferBytes(j_decompress_ptr cinfo) {
+  // Twice what was measured, for other builds of the library.
+  return uint64_t(cinfo->output_width) * 192 + (1u << 20);
 }
 
 }  // namespace jpegbmp

@@ -45,7 +45,7 @@ class Decompressor {
   j_decompress_ptr get() { return &cinfo_; }
 
   // One libjpeg call. If the library fails inside it, the object is
-  // destroyed and JpegError (std::bad_alloc for its out-of-memory error) is
+  // destroyed and JpegError (JpegOutOfMemory for its out-of-memory error) is
   // thrown with the library's text. f must hold no objects with destructors.
   template <typename F>
   void Call(F&& f) {
@@ -53,6 +53,12 @@ class Decompressor {
     if (!Protected(err_, [](void* p) { (*static_cast<Fn*>(p))(); }, &f)) Fail();
   }
   void Destroy();
+
+  // Bounds the library's buffers for the whole image. With no backing store
+  // (jmemnobs) it does not swap: a virtual array beyond the bound is its
+  // error JERR_NO_BACKING_STORE, raised before the array is allocated. The
+  // row buffers and tables are allocated without this check.
+  void LimitMemory(uint64_t bytes);
 
  private:
   [[noreturn]] void Fail();
@@ -81,5 +87,18 @@ boolean SkipCommentMarker(j_decompress_ptr cinfo);
 // Writes the options into the decompression parameters; call after
 // jpeg_read_header, which resets them.
 void ApplyDecodeOptions(j_decompress_ptr cinfo, const DecodeOptions& options);
+
+// What jpeg_start_decompress will allocate for the parameters as they are,
+// worked out from the frame before it allocates anything; call after
+// jpeg_calc_output_dimensions. multipleScans is jpeg_has_multiple_scans.
+//  - WholeImageBytes: the buffers that grow with the image's height, the
+//    library's virtual arrays: the coefficients of every block of a
+//    progressive or multi-scan image, and the two-pass quantiser's copy of
+//    the whole output.
+//  - RowBufferBytes: an upper bound of the rest, row buffers and tables,
+//    which grow with the width only (measured: at most 91 bytes a column
+//    and under 200 KiB besides, for libjpeg-turbo 2.1 and any options).
+uint64_t WholeImageBytes(j_decompress_ptr cinfo, bool multipleScans);
+uint64_t RowBufferBytes(j_decompress_ptr cinfo);
 
 }  // namespace jpegbmp

@@ -1,8 +1,10 @@
 // The preview: an empty child window over the host's preview window.
 #include <cstdint>
+#include <utility>
 
 #include "handle.h"
 #include "savInit.h"
+#include "timer.h"
 #include "tpsavThr.h"
 
 TRect PreviewRect;
@@ -10,7 +12,9 @@ TSaverThread* PreviewThread = nullptr;
 
 namespace {
 constexpr char kPreviewClass[] = "Vesper2ScreenSaverPreview";
-}
+// Milliseconds between two looks at the host's window.
+constexpr unsigned kHostWatchInterval = 250;
+}  // namespace
 
 LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -50,11 +54,20 @@ void RunPreview() {
   ui::Canvas canvas(dc.get());
   PreviewThread = new TSaverThread(&canvas, PreviewRect);
 
+  // A host that ends without destroying its window (killed, or leaving by
+  // ExitProcess) sends us nothing: its window is just gone. So look for it
+  // a few times a second.
+  ui::Timer hostWatch(kHostWatchInterval, true);
+  hostWatch.OnTimer = [parent] {
+    if (!IsWindow(parent)) PostQuitMessage(0);
+  };
+
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  // Not waited for: it ends with the process.
-  PreviewThread->Terminate();
+  // Not waited for: it ends with the process, and frees itself if it gets
+  // there first, so no pointer to it is kept.
+  std::exchange(PreviewThread, nullptr)->Terminate();
 }

@@ -69,8 +69,9 @@ extern TRect PreviewRect;
 extern TSaverThread* PreviewThread;
 
 // Covers the host's window (ParentWindow) with an empty child window and
-// runs its messages until the child is closed or destroyed. Returns at once
-// when ParentWindow is not a window.
+// runs its messages until the child is closed or destroyed, or the host's
+// window is gone without a word (its process ended). Returns at once when
+// ParentWindow is not a window.
 void RunPreview();
 LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

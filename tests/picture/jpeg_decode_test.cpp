@@ -89,15 +89,18 @@ std::vector<BadInput> BadInputs() {
       {"cmyk", cmyk, {}, "BMP output must be grayscale or RGB"},
       {"cmyk_truecolor", cmyk, TrueColor(), "BMP output must be grayscale or RGB"},
       {"cmyk_grayscale", cmyk, Gray(TrueColor()), "Unsupported color conversion request"},
-      // Refused before anything of that size is allocated.
+      // Beyond the output bound (more in jpeg_limits_test).
       {"huge_frame", WithFrameSize(good, 65500, 65500), TrueColor(),
-       "Image too large for BMP output: 65500 x 65500 pixels"},
+       "Image too large for BMP output: 65500 x 65500 pixels make 12275 MiB, at most 512 MiB "
+       "allowed"},
       {"huge_frame_8bit", WithFrameSize(good, 65500, 65500), {},
-       "Image too large for BMP output: 65500 x 65500 pixels"},
+       "Image too large for BMP output: 65500 x 65500 pixels make 4092 MiB, at most 512 MiB "
+       "allowed"},
       {"wide_frame", WithFrameSize(good, 65535, 8), {}, "Maximum supported image dimension is 65500 pixels"},
       {"zero_height", WithFrameSize(good, 40, 0), {}, "Empty JPEG image (DNL not supported)"},
-      // Big but allowed: fails on the missing data at once, not on memory.
-      {"big_frame_little_data", WithFrameSize(good, 30000, 20000), Gray(TrueColor()),
+      // Big but within the bounds (400 MB of output): fails on the missing
+      // data at once, not on memory.
+      {"big_frame_little_data", WithFrameSize(good, 20000, 20000), Gray(TrueColor()),
        "Corrupt JPEG data: premature end of data segment"},
   };
 }
@@ -112,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DecodeRefuses, ::testing::ValuesIn(BadInputs())
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Errors raised inside the library come back as exceptions with the
-// formatted text; its out-of-memory error as the platform's.
+// formatted text; its out-of-memory error as a kind of its own.
 TEST(ErrorPolicy, LibraryErrorsBecomeExceptions) {
   {
     jpegbmp::Decompressor d;
@@ -126,7 +129,12 @@ TEST(ErrorPolicy, LibraryErrorsBecomeExceptions) {
   }
   jpegbmp::Decompressor d;
   j_decompress_ptr cinfo = d.get();
-  EXPECT_THROW(d.Call([cinfo] { ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 3); }), std::bad_alloc);
+  try {
+    d.Call([cinfo] { ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 3); });
+    FAIL() << "no exception";
+  } catch (const jpegbmp::JpegOutOfMemory& e) {
+    EXPECT_STREQ(e.what(), "Insufficient memory (case 3)");
+  }
 }
 
 TEST(ErrorPolicy, TheFirstWarningIsFatalButTracesAreNot) {

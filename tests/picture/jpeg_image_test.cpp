@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "bmp_view.h"
 #include "jpeg_bmp.h"
 #include "jpeg_maker.h"
+#include "memory_cap.h"
 
 namespace {
 
@@ -271,6 +273,77 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"true_colour", Dpcm(Colour(45, 31)), TNumOfColors::TrueColor, false, 24},
                       PictureCase{"grey", Dpcm(Colour(33, 9)), TNumOfColors::TrueColor, true, 8},
                       PictureCase{"sixteen", Colour(3, 20), TNumOfColors::_16, false, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- memory
+
+// A few hundred bytes of arithmetic-coded JPEG declaring a larger frame, its
+// scan without data: the library decodes the missing data to zeros without
+// a warning, so the decode runs to the end and needs all of the frame's
+// memory.
+Bytes ArithmeticFrame(bool progressive, int sampling, int width, int height) {
+  JpegRecipe s = Colour(64, 64);
+  s.arithmetic = true;
+  s.progressive = progressive;
+  s.hSampling = s.vSampling = sampling;
+  return WithoutScanData(WithFrameSize(MakeJpeg(s), width, height));
+}
+
+struct MemoryCase {
+  const char* name;
+  Bytes jpeg;
+  TNumOfColors colours;
+  size_t headroomMiB;
+  std::string message;  // start of it
+};
+
+std::ostream& operator<<(std::ostream& os, const MemoryCase& c) { return os << c.name; }
+
+class OutOfMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+// Whichever allocation fails, the control reports it as its own exception
+// with a text, and keeps its picture; no std::bad_alloc leaves it.
+TEST_P(OutOfMemory, IsAnEJPEGExceptionAndThePictureStays) {
+  const MemoryCase& c = GetParam();
+  TJPEGImage img;
+  img.SetNumOfColors(c.colours);
+  img.SetFileName(GoodFile());
+  const std::vector<uint8_t> before = PictureBytes(img);
+  ASSERT_FALSE(before.empty());
+  const std::string file = Save(std::string(c.name) + ".jpg", c.jpeg);
+  const CappedRun run = RunWithAddressSpaceCap(c.headroomMiB << 20, [&]() -> std::string {
+    try {
+      img.SetFileName(file);
+    } catch (const EJPEGException& e) {
+      return std::string("EJPEGException: ") + e.what();
+    }
+    return "(decoded)";
+  });
+  ASSERT_TRUE(run.completed) << run.result;
+  EXPECT_EQ(run.result.rfind("EJPEGException: " + c.message, 0), 0u) << run.result;
+  EXPECT_EQ(PictureBytes(img), before);
+  EXPECT_EQ(img.JPEGData(), c.jpeg);
+  std::printf("%s: %s\n", c.name, run.result.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfMemory,
+    ::testing::Values(
+        // With 40 MiB free: 48 MB of BMP output do not fit.
+        MemoryCase{"bmp_output", ArithmeticFrame(false, 2, 4000, 4000), TNumOfColors::TrueColor,
+                   40, "Insufficient memory for the BMP output (46 MiB)"},
+        // 26 MiB of output fit, but not 52 MiB of coefficients for 4:4:4:
+        // the library's own out-of-memory error and text.
+        MemoryCase{"library_buffers", ArithmeticFrame(true, 1, 3000, 3000),
+                   TNumOfColors::TrueColor, 40, "Insufficient memory (case 4)"},
+        // The decode fits, the bitmap made beside its output does not.
+        MemoryCase{"bitmap", ArithmeticFrame(false, 2, 3000, 3000), TNumOfColors::TrueColor, 40,
+                   "Insufficient memory for the bitmap (27000054 bytes)"},
+        // Beyond the decoder's bounds: refused before any of it is taken.
+        MemoryCase{"beyond_the_bounds", ArithmeticFrame(false, 2, 8192, 62744),
+                   TNumOfColors::_256, 16,
+                   "Image too large to decode: 8192 x 62744 pixels need 1474 MiB of working "
+                   "memory, at most 512 MiB allowed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

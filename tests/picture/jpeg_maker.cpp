@@ -120,15 +120,39 @@ Bytes InsertAfterSoi(const Bytes& j, const Bytes& raw) { return InsertAt(j, 2, r
 Bytes InsertBeforeEoi(const Bytes& j, const Bytes& raw) { return InsertAt(j, j.size() - 2, raw); }
 
 Bytes WithFrameSize(const Bytes& j, int width, int height) {
-  const size_t sof = FindMarker(j, 0xC0);
-  if (sof == std::string::npos) throw std::runtime_error("no baseline SOF");
-  Bytes out = j;
-  // FF C0, length (2), precision (1), height (2), width (2)
-  out[sof + 5] = uint8_t(height >> 8);
-  out[sof + 6] = uint8_t(height);
-  out[sof + 7] = uint8_t(width >> 8);
-  out[sof + 8] = uint8_t(width);
-  return out;
+  // Walks the header's segments to the frame header (any SOFn: baseline,
+  // progressive, arithmetic), so that no table byte is taken for it.
+  size_t at = 2;
+  while (at + 9 < j.size() && j[at] == 0xFF) {
+    const uint8_t code = j[at + 1];
+    const bool sof = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+    if (sof) {
+      Bytes out = j;
+      // FF Cn, length (2), precision (1), height (2), width (2)
+      out[at + 5] = uint8_t(height >> 8);
+      out[at + 6] = uint8_t(height);
+      out[at + 7] = uint8_t(width >> 8);
+      out[at + 8] = uint8_t(width);
+      return out;
+    }
+    at += 2 + size_t(j[at + 2] << 8 | j[at + 3]);
+  }
+  throw std::runtime_error("no frame header");
+}
+
+Bytes WithoutScanData(const Bytes& j) {
+  size_t at = 2;
+  while (at + 3 < j.size() && j[at] == 0xFF) {
+    const size_t end = at + 2 + size_t(j[at + 2] << 8 | j[at + 3]);
+    if (j[at + 1] == 0xDA) {
+      Bytes out(j.begin(), j.begin() + long(end));
+      out.push_back(0xFF);
+      out.push_back(0xD9);
+      return out;
+    }
+    at = end;
+  }
+  throw std::runtime_error("no scan header");
 }
 
 void WriteFile(const std::string& path, const Bytes& data) {

@@ -43,8 +43,11 @@ Bytes InsertAt(const Bytes& jpeg, size_t at, const Bytes& raw);
 Bytes InsertAfterSoi(const Bytes& jpeg, const Bytes& raw);
 // Inserts raw bytes just before the final EOI marker.
 Bytes InsertBeforeEoi(const Bytes& jpeg, const Bytes& raw);
-// Rewrites the image size in the SOF0 header.
+// Rewrites the image size in the frame header (SOF0, SOF2, SOF9 ...).
 Bytes WithFrameSize(const Bytes& jpeg, int width, int height);
+// The headers up to the end of the first scan's header, then the end-of-image
+// marker: a scan without data.
+Bytes WithoutScanData(const Bytes& jpeg);
 
 void WriteFile(const std::string& path, const Bytes& data);
 Bytes ReadFile(const std::string& path);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "e2e_support.h"
+#include "handle.h"
 
 namespace {
 
@@ -146,5 +147,87 @@ INSTANTIATE_TEST_SUITE_P(Handles, NotAWindow,
                                                         }
                                                         return e2e::HandleText(h);
                                                       }}));
+
+// The host's process ends without destroying its window (killed, or leaving
+// by ExitProcess): no message reaches the preview, which must notice by
+// itself that the window is gone. The host is a process of its own
+// (preview_host), which starts the preview and tells us its id.
+struct HostEnd {
+  const char* what;
+  bool byExitProcess;  // else killed
+};
+
+std::ostream& operator<<(std::ostream& os, const HostEnd& e) { return os << e.what; }
+
+class HostEnds : public testing::TestWithParam<HostEnd> {};
+
+// The first line the host prints, or "" once it has ended without one.
+std::string ReadLine(HANDLE pipe) {
+  std::string line;
+  char c;
+  DWORD got = 0;
+  while (ReadFile(pipe, &c, 1, &got, nullptr) && got == 1 && c != '\n') line += c;
+  return line;
+}
+
+TEST_P(HostEnds, ThePreviewEndsWithinTwoSeconds) {
+  const std::string eventName =
+      "HoraluxPreviewHostLeave-" + std::to_string(GetCurrentProcessId());
+  ui::UniqueKernelHandle leave(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+  ASSERT_TRUE(leave);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+  ui::UniqueKernelHandle output(readEnd), hostOutput(writeEnd);
+  SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0);
+
+  const std::string exe = e2e::WindowsPath(HORALUX_PREVIEW_HOST);
+  std::string line = "\"" + exe + "\" " +
+                     (GetParam().byExitProcess ? "exit " + eventName : std::string("wait"));
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = hostOutput.get();
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &si, &pi));
+  ui::UniqueKernelHandle hostProcess(pi.hProcess), hostThread(pi.hThread);
+  hostOutput.reset();  // the host's copy is its only writer now
+
+  unsigned long pid = 0;
+  const std::string said = ReadLine(output.get());
+  ASSERT_EQ(std::sscanf(said.c_str(), "saver %lu", &pid), 1)
+      << "the host said \"" << said << "\"";
+  ui::UniqueKernelHandle saver(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION |
+                                               PROCESS_TERMINATE,
+                                           FALSE, pid));
+  ASSERT_TRUE(saver);
+
+  // While the host lives, looking for its window does not end the preview.
+  EXPECT_EQ(WaitForSingleObject(saver.get(), 1500), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  if (GetParam().byExitProcess)
+    SetEvent(leave.get());
+  else
+    TerminateProcess(hostProcess.get(), 1);
+  ASSERT_EQ(WaitForSingleObject(hostProcess.get(), 5000), WAIT_OBJECT_0);
+  const DWORD hostGone = GetTickCount();
+  const DWORD waited = WaitForSingleObject(saver.get(), 5000);
+  const DWORD ms = GetTickCount() - hostGone;
+  if (waited != WAIT_OBJECT_0) TerminateProcess(saver.get(), 255);
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the preview outlived its host by 5 s";
+  EXPECT_LE(ms, 2000u);
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(saver.get(), &code);
+  EXPECT_EQ(code, 0u);
+  std::printf("%s: preview ended %lu ms after its host\n", GetParam().what, ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HostEnds,
+                         testing::Values(HostEnd{"exit_process", true}, HostEnd{"killed", false}),
+                         [](const testing::TestParamInfo<HostEnd>& info) {
+                           return std::string(info.param.what);
+                         });
 
 }  // namespace

@@ -1,0 +1,252 @@
+// The decoder's bounds: small JPEGs that declare huge frames are refused
+// before anything of that size is allocated, and the bounds are where they
+// say they are. Runs natively, under the sanitizers and under Wine.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "jpeg_bmp.h"
+#include "jpeg_decoder.h"
+#include "jpeg_maker.h"
+#include "memory_cap.h"
+
+using jpegbmp::BmpBytes;
+using jpegbmp::DecodeLimits;
+using jpegbmp::DecodeToBmp;
+using jpegbmp::JpegTooLarge;
+
+namespace {
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+DecodeOptions Colours(TNumOfColors n) {
+  DecodeOptions o;
+  o.NumOfColors = n;
+  return o;
+}
+
+JpegRecipe Recipe(int components, int sampling, bool progressive, bool arithmetic) {
+  JpegRecipe s = Colour(48, 32);
+  s.components = components;
+  s.hSampling = s.vSampling = sampling;
+  s.progressive = progressive;
+  s.arithmetic = arithmetic;
+  return s;
+}
+
+// ---------------------------------------------------------------- huge frames
+
+struct HugeFrame {
+  const char* name;
+  JpegRecipe recipe;
+  int width, height;
+  DecodeOptions options;
+  const char* refusal;  // start of the message
+};
+
+std::ostream& operator<<(std::ostream& os, const HugeFrame& c) { return os << c.name; }
+
+constexpr const char* kOutput = "Image too large for BMP output: ";
+constexpr const char* kWorking = "Image too large to decode: ";
+
+class HugeFrameRefused : public ::testing::TestWithParam<HugeFrame> {};
+
+// With 64 MiB to grow into: a decoder that allocated the output, the
+// quantiser's image or the coefficients before refusing would run out
+// first, and say so instead.
+TEST_P(HugeFrameRefused, BeforeAllocatingIt) {
+  const HugeFrame& c = GetParam();
+  const Bytes jpeg = WithFrameSize(MakeJpeg(c.recipe), c.width, c.height);
+  const std::string frame = std::to_string(c.width) + " x " + std::to_string(c.height) + " pixels";
+  long long ms = -1;
+  const CappedRun run = RunWithAddressSpaceCap(64 * kMiB, [&] {
+    const auto start = std::chrono::steady_clock::now();
+    std::string outcome = "(decoded)";
+    try {
+      DecodeToBmp(jpeg.data(), jpeg.size(), c.options);
+    } catch (const JpegTooLarge& e) {
+      outcome = e.what();
+      if (e.Needed() <= e.Limit()) outcome += " [needed not above limit]";
+    } catch (const jpegbmp::JpegError& e) {
+      outcome = std::string("not a refusal: ") + e.what();
+    }
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+             .count();
+    return outcome + " | " + std::to_string(ms) + " ms";
+  });
+  ASSERT_TRUE(run.completed) << run.result;
+  EXPECT_EQ(run.result.rfind(c.refusal + frame, 0), 0u) << run.result;
+  EXPECT_EQ(run.result.find("[needed"), std::string::npos) << run.result;
+  const std::string peak = run.peakRssGrowth < 0
+                               ? "not measured here"
+                               : std::to_string(run.peakRssGrowth / 1024) + " KiB";
+  std::printf("%zu-byte JPEG of %s: %s; peak RSS growth %s\n", jpeg.size(), frame.c_str(),
+              run.result.c_str(), peak.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, HugeFrameRefused,
+    ::testing::Values(
+        // The largest frame libjpeg reads: 12 GiB of true colour, 4 GiB of
+        // 8-bit output.
+        HugeFrame{"huffman_true_colour_largest", Recipe(3, 2, false, false), 65500, 65500,
+                  Colours(TNumOfColors::TrueColor), kOutput},
+        HugeFrame{"huffman_256_largest", Recipe(3, 2, false, false), 65500, 65500, {}, kOutput},
+        // 490 MiB of 8-bit output would pass, but two-pass quantisation
+        // keeps 1.5 GB of true colour beside it.
+        HugeFrame{"huffman_256", Recipe(3, 2, false, false), 8192, 62744, {}, kWorking},
+        HugeFrame{"huffman_16", Recipe(3, 2, false, false), 8192, 62744,
+                  Colours(TNumOfColors::_16), kWorking},
+        HugeFrame{"arithmetic_256", Recipe(3, 2, false, true), 8192, 62744, {}, kWorking},
+        HugeFrame{"arithmetic_true_colour", Recipe(3, 2, false, true), 8192, 62744,
+                  Colours(TNumOfColors::TrueColor), kOutput},
+        // The output would pass; the coefficients of every block would not:
+        // 864 MB for 4:4:4 colour, 800 MB for grey.
+        HugeFrame{"arithmetic_progressive_true_colour", Recipe(3, 1, true, true), 12000, 12000,
+                  Colours(TNumOfColors::TrueColor), kWorking},
+        HugeFrame{"huffman_progressive_grey", Recipe(1, 1, true, false), 20000, 20000,
+                  Colours(TNumOfColors::TrueColor), kWorking},
+        HugeFrame{"arithmetic_progressive_256", Recipe(3, 2, true, true), 8192, 62744, {},
+                  kWorking}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- where the bounds are
+
+std::string Refusal(const Bytes& jpeg, const DecodeOptions& o, const DecodeLimits& limits,
+                    uint64_t* needed = nullptr) {
+  try {
+    DecodeToBmp(jpeg.data(), jpeg.size(), o, {}, limits);
+  } catch (const JpegTooLarge& e) {
+    if (needed) *needed = e.Needed();
+    return e.what();
+  }
+  return "(decoded)";
+}
+
+TEST(OutputBound, TheWholeFileUpToTheLimitPasses) {
+  const Bytes jpeg = MakeJpeg(Colour(40, 24));
+  const DecodeOptions o = Colours(TNumOfColors::TrueColor);
+  const BmpBytes unbounded = DecodeToBmp(jpeg.data(), jpeg.size(), o);
+  const uint64_t fileSize = 54 + 120 * 24;  // stride 120
+  ASSERT_EQ(unbounded.size(), fileSize);
+  DecodeLimits limits;
+  limits.MaxBmpBytes = fileSize;
+  EXPECT_EQ(DecodeToBmp(jpeg.data(), jpeg.size(), o, {}, limits), unbounded);
+  limits.MaxBmpBytes = fileSize - 1;
+  EXPECT_EQ(Refusal(jpeg, o, limits),
+            "Image too large for BMP output: 40 x 24 pixels make 2934 bytes, at most 2933 bytes "
+            "allowed");
+}
+
+// What a frame needs, read from the refusal under a limit of one byte.
+uint64_t Needed(const Bytes& jpeg, const DecodeOptions& o) {
+  DecodeLimits limits;
+  limits.MaxWorkingBytes = 1;
+  uint64_t needed = 0;
+  const std::string text = Refusal(jpeg, o, limits, &needed);
+  EXPECT_EQ(text.rfind(kWorking, 0), 0u) << text;
+  return needed;
+}
+
+struct WholeImageCase {
+  const char* name;
+  JpegRecipe recipe;
+  DecodeOptions options;
+  uint64_t wholeImageBytes;
+};
+
+std::ostream& operator<<(std::ostream& os, const WholeImageCase& c) { return os << c.name; }
+
+class WorkingBound : public ::testing::TestWithParam<WholeImageCase> {};
+
+// Against a single-scan true-colour decode of the same width, which has no
+// whole-image buffer, only the buffers that grow with the height differ.
+// 48 x 32 pixels: 6 x 4 blocks of luma; 4:2:0 chroma 3 x 2 blocks each.
+TEST_P(WorkingBound, CountsTheWholeImageBuffers) {
+  const WholeImageCase& c = GetParam();
+  const uint64_t base = Needed(MakeJpeg(Recipe(3, 2, false, false)),
+                               Colours(TNumOfColors::TrueColor));
+  const Bytes jpeg = MakeJpeg(c.recipe);
+  const uint64_t needed = Needed(jpeg, c.options);
+  EXPECT_EQ(needed - base, c.wholeImageBytes);
+
+  // At the limit the library agrees: no backing store asked for.
+  const BmpBytes unbounded = DecodeToBmp(jpeg.data(), jpeg.size(), c.options);
+  DecodeLimits limits;
+  limits.MaxWorkingBytes = needed;
+  EXPECT_EQ(DecodeToBmp(jpeg.data(), jpeg.size(), c.options, {}, limits), unbounded);
+  limits.MaxWorkingBytes = needed - 1;
+  const std::string refusal = Refusal(jpeg, c.options, limits);
+  EXPECT_EQ(refusal.rfind("Image too large to decode: 48 x 32 pixels need ", 0), 0u) << refusal;
+}
+
+DecodeOptions Grey() {
+  DecodeOptions o;
+  o.GrayScale = true;
+  return o;
+}
+
+DecodeOptions OnePass() {
+  DecodeOptions o;
+  o.OnePass = true;
+  return o;
+}
+
+DecodeOptions Fast() {
+  DecodeOptions o;
+  o.FastProcessing = true;
+  return o;
+}
+
+constexpr uint64_t kBlock = 64 * 2;  // coefficients of one block
+constexpr uint64_t kQuantiserImage = 48 * 3 * 32;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkingBound,
+    ::testing::Values(
+        WholeImageCase{"baseline_256_two_pass", Recipe(3, 2, false, false), {}, kQuantiserImage},
+        WholeImageCase{"baseline_16_two_pass", Recipe(3, 2, false, false),
+                       Colours(TNumOfColors::_16), kQuantiserImage},
+        WholeImageCase{"baseline_one_pass", Recipe(3, 2, false, false), OnePass(), 0},
+        WholeImageCase{"baseline_fast", Recipe(3, 2, false, false), Fast(), 0},
+        // Greyscale output is quantised in one pass.
+        WholeImageCase{"baseline_grey_256", Recipe(3, 2, false, false), Grey(), 0},
+        WholeImageCase{"progressive_true_colour", Recipe(3, 2, true, false),
+                       Colours(TNumOfColors::TrueColor), (24 + 6 + 6) * kBlock},
+        WholeImageCase{"progressive_256", Recipe(3, 2, true, false), {},
+                       (24 + 6 + 6) * kBlock + kQuantiserImage},
+        WholeImageCase{"arithmetic_progressive_444", Recipe(3, 1, true, true),
+                       Colours(TNumOfColors::TrueColor), 3 * 24 * kBlock},
+        WholeImageCase{"arithmetic_baseline_true_colour", Recipe(3, 2, false, true),
+                       Colours(TNumOfColors::TrueColor), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The library's own bound, without the check in front of it: a whole-image
+// buffer beyond it is an error before the buffer is allocated (there is no
+// backing store to swap to). The image is taller than the rows the library
+// must hold at least, which it takes whatever the bound.
+TEST(LibraryBound, RefusesAVirtualArrayBeyondIt) {
+  JpegRecipe s = Recipe(3, 2, true, false);
+  s.height = 512;
+  const Bytes jpeg = MakeJpeg(s);
+  for (const bool bounded : {false, true}) {
+    jpegbmp::Decompressor d;
+    j_decompress_ptr cinfo = d.get();
+    jpegbmp::MemorySource source;
+    jpegbmp::AttachSource(cinfo, source, jpeg.data(), jpeg.size());
+    d.Call([cinfo] { jpeg_read_header(cinfo, TRUE); });
+    if (bounded) d.LimitMemory(1);
+    std::string outcome = "started";
+    try {
+      d.Call([cinfo] { jpeg_start_decompress(cinfo); });
+    } catch (const jpegbmp::JpegError& e) {
+      outcome = e.what();
+    }
+    EXPECT_EQ(outcome, bounded ? "Backing store not supported" : "started");
+  }
+}
+
+}  // namespace

@@ -5,8 +5,9 @@
 //           bit 4 the progress handler throws at its first call
 //   byte 1  NumOfColors = b % 3, DCTMethod = b / 3 % 3, Dither = b / 9 % 3
 //   byte 2  the progress step, a signed byte (0 and less report nothing)
-// A decode either fails with JpegError or gives a BMP whose headers, rows,
-// padding and colour table hold together; progress is checked on the way.
+// A decode either fails with JpegError (a frame beyond the default limits
+// before any row) or gives a BMP whose headers, rows, padding and colour
+// table hold together; progress is checked on the way.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const jpegbmp::BmpBytes bmp = jpegbmp::DecodeToBmp(data + 3, size - 3, c.options, progress);
     decoded = true;
     CheckBmp(bmp, c);
+  } catch (const jpegbmp::JpegTooLarge& e) {
+    Check(e.Needed() > e.Limit(), "refused as too large within the limit");
+    Check(reported.empty(), "refused as too large after decoding rows");
   } catch (const jpegbmp::JpegError&) {
   } catch (const ProgressThrown&) {
     Check(reported.size() == 1, "the progress handler's exception was not the end of the decode");

@@ -5,9 +5,15 @@
 //           bit 4 the progress handler throws at its first call
 //   byte 1  NumOfColors = b % 3, DCTMethod = b / 3 % 3, Dither = b / 9 % 3
 //   byte 2  the progress step, a signed byte (0 and less report nothing)
-// A decode either fails with JpegError (a frame beyond the default limits
-// before any row) or gives a BMP whose headers, rows, padding and colour
-// table hold together; progress is checked on the way.
+// A decode either fails with JpegError (a frame beyond the limits before
+// any row) or gives a BMP whose headers, rows, padding and colour table hold
+// together; progress is checked on the way.
+//
+// The limits are smaller than the picture control's: a few hundred bytes of
+// arithmetic-coded data can declare a frame just inside the real limits,
+// which decodes (zeros) for seconds natively and for minutes under the
+// sanitizers, and the fuzzer would spend its time there. Whether the limits
+// hold is the same question at either size.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +35,13 @@ uint32_t Get16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
 uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
 
 struct ProgressThrown {};
+
+jpegbmp::DecodeLimits FuzzLimits() {
+  jpegbmp::DecodeLimits l;
+  l.MaxBmpBytes = uint64_t(48) << 20;
+  l.MaxWorkingBytes = uint64_t(48) << 20;
+  return l;
+}
 
 struct Case {
   DecodeOptions options;
@@ -114,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool decoded = false;
   try {
-    const jpegbmp::BmpBytes bmp = jpegbmp::DecodeToBmp(data + 3, size - 3, c.options, progress);
+    const jpegbmp::BmpBytes bmp = jpegbmp::DecodeToBmp(data + 3, size - 3, c.options, progress, FuzzLimits());
     decoded = true;
     CheckBmp(bmp, c);
   } catch (const jpegbmp::JpegTooLarge& e) {

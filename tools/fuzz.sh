@@ -4,9 +4,9 @@
 # build/fuzz and runs each for FUZZ_SECONDS (default 60), all at once.
 #   FUZZ_TARGETS  which targets (default: command_line jpeg_bmp)
 #   FUZZ_JOBS     fuzzing processes per target (default 2)
-#   FUZZ_RSS_MB / FUZZ_MALLOC_MB  memory limits of one input (2048 / 160):
-#                 jpeg_bmp decodes within limits of 48 MiB output and 48 MiB
-#                 of libjpeg buffers, so one allocation beyond 160 MB means
+#   FUZZ_RSS_MB / FUZZ_MALLOC_MB  memory limits of one input (2048 / 64):
+#                 jpeg_bmp decodes within limits of 16 MiB output and 16 MiB
+#                 of libjpeg buffers, so one allocation beyond 64 MB means
 #                 a limit did not hold
 #   FUZZ_TIMEOUT  seconds one input may take (default 25)
 # Each target keeps its growing corpus in build/fuzz/corpus/<target>, seeded
@@ -44,7 +44,7 @@ run_one() {
   "$out/fuzz_$t" "$out/corpus/$t" "tests/fuzz/corpus/$t" \
     -fork="$jobs" -ignore_ooms=1 -ignore_timeouts=1 -ignore_crashes=1 \
     -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-25}" \
-    -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -malloc_limit_mb="${FUZZ_MALLOC_MB:-160}" \
+    -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -malloc_limit_mb="${FUZZ_MALLOC_MB:-64}" \
     -artifact_prefix="$out/artifacts/$t/" -print_final_stats=1 "${extra[@]}" \
     >"$out/$t.log" 2>&1 || true
 }

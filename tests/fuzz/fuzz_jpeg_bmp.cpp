@@ -38,8 +38,8 @@ struct ProgressThrown {};
 
 jpegbmp::DecodeLimits FuzzLimits() {
   jpegbmp::DecodeLimits l;
-  l.MaxBmpBytes = uint64_t(48) << 20;
-  l.MaxWorkingBytes = uint64_t(48) << 20;
+  l.MaxBmpBytes = uint64_t(16) << 20;
+  l.MaxWorkingBytes = uint64_t(16) << 20;
   return l;
 }
 

@@ -10,7 +10,9 @@
 #                 a limit did not hold
 #   FUZZ_TIMEOUT  seconds one input may take (default 25)
 # Each target keeps its growing corpus in build/fuzz/corpus/<target>, seeded
-# from tests/fuzz/corpus/<target>. Crashes, leaks, out-of-memory inputs and
+# from tests/fuzz/corpus/<target>. A run first replays all of it, and the
+# time limit counts from after that: jpeg_bmp's corpus after an hour of
+# fuzzing takes about two minutes. FUZZ_FRESH=1 starts from the seeds. Crashes, leaks, out-of-memory inputs and
 # timeouts are copied to tests/fuzz/repro/<target>/, where make test replays
 # them; the script then fails, so that they are looked at and committed.
 set -euo pipefail
@@ -33,6 +35,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 run_one() {
   local t="$1" extra=()
+  [ -z "${FUZZ_FRESH:-}" ] || rm -rf "$out/corpus/$t"
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
   [ -f "tests/fuzz/$t.dict" ] && extra+=("-dict=tests/fuzz/$t.dict")
   [ "$t" = command_line ] && extra+=(-max_len=256)

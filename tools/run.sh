@@ -15,6 +15,10 @@ fi
 trap 'wineserver -k >/dev/null 2>&1 || true; horalux_stop_xvfb' EXIT
 horalux_start_xvfb 1920x1080x24
 horalux_wine_env "$root"
+# A wineserver of this prefix still running from another display would mix
+# that display's X windows into ours: end it.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 wine "$scr" "${args[@]}" &
 pid=$!
 sleep "${HORALUX_RUN_SECONDS:-8}"

@@ -8,6 +8,12 @@ cd "$root"
 trap 'wineserver -k >/dev/null 2>&1 || true; horalux_stop_xvfb' EXIT
 horalux_start_xvfb 1920x1080x24
 horalux_wine_env "$root"
+# On a display of our own, a wineserver of this prefix still running from
+# another display would mix that display's X windows into ours: end it.
+if [ -n "$HORALUX_XVFB_PID" ]; then
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+fi
 # One wineserver for the whole run instead of one per test.
 wineserver -p >/dev/null 2>&1 || true
 # Start Wine's own services now: started from inside a test they would hold

@@ -1,27 +1,46 @@
 # Sourced by the scripts: starts a private Xvfb when there is no display and
-# stops it on exit. Sets DISPLAY.
+# stops it on exit, and sets up Wine's prefix. Sets DISPLAY.
+#
+# Xvfb picks the display number itself (-displayfd): it takes the first one
+# whose socket it can create and writes the number back once it accepts
+# connections. Checking for a free number first and starting a server on it
+# afterwards would let another server take that number in between, and the
+# tests would then run on someone else's display.
 HORALUX_XVFB_PID=""
-horalux_stop_xvfb() { if [ -n "$HORALUX_XVFB_PID" ]; then kill "$HORALUX_XVFB_PID" 2>/dev/null || true; fi; }
+horalux_stop_xvfb() {
+  if [ -n "$HORALUX_XVFB_PID" ]; then
+    kill "$HORALUX_XVFB_PID" 2>/dev/null || true
+    wait "$HORALUX_XVFB_PID" 2>/dev/null || true
+    HORALUX_XVFB_PID=""
+  fi
+}
 horalux_start_xvfb() {
   local geometry="${1:-1920x1080x24}"
   if [ -n "${DISPLAY:-}" ] && [ -z "${HORALUX_FORCE_XVFB:-}" ]; then return 0; fi
-  local n
-  for n in $(seq 20 89); do
-    if [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
-      HORALUX_XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
-      echo "Xvfb did not start on :$n" >&2; return 1
-    fi
-  done
-  echo "no free display number" >&2; return 1
+  local dir n=""
+  dir="$(mktemp -d)"
+  mkfifo "$dir/displayfd"
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$dir/displayfd" >/dev/null 2>&1 &
+  HORALUX_XVFB_PID=$!
+  # Ends with the number, or with nothing if the server dies first (its end
+  # of the pipe closes).
+  read -r -t 30 n <"$dir/displayfd" || true
+  rm -rf "$dir"
+  case "$n" in
+    '' | *[!0-9]*)
+      echo "Xvfb did not start" >&2
+      horalux_stop_xvfb
+      return 1
+      ;;
+  esac
+  export DISPLAY=":$n"
 }
 horalux_wine_env() {
   local root="$1"
   export WINEPREFIX="${WINEPREFIX:-$root/build/win32/wineprefix}"
   export WINEARCH=win32
   export WINEDEBUG="${WINEDEBUG:--all}"
+  # No Mono or Gecko install prompts: nothing here needs them.
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"

@@ -1,9 +1,10 @@
 #include "jpeg_bmp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jpeg_decoder.h"

@@ -96,8 +96,10 @@ void ApplyDecodeOptions(j_decompress_ptr cinfo, const DecodeOptions& options);
 //    progressive or multi-scan image, and the two-pass quantiser's copy of
 //    the whole output.
 //  - RowBufferBytes: an upper bound of the rest, row buffers and tables,
-//    which grow with the width only (measured: at most 91 bytes a column
-//    and under 200 KiB besides, for libjpeg-turbo 2.1 and any options).
+//    which grow with the width only (measured with libjpeg-turbo 2.1.5 over
+//    grey and colour, 4:2:0 and 4:4:4, baseline and progressive, one- and
+//    two-pass quantisation: at most 91 bytes a column, under 200 KiB
+//    besides).
 uint64_t WholeImageBytes(j_decompress_ptr cinfo, bool multipleScans);
 uint64_t RowBufferBytes(j_decompress_ptr cinfo);
 

@@ -1,7 +1,10 @@
 #include "timer.h"
 
+#include <exception>
 #include <map>
+#include <set>
 
+#include "application.h"
 #include "exception.h"
 
 namespace ui {
@@ -10,6 +13,11 @@ namespace {
 std::map<UINT_PTR, Timer*>& Running() {
   static std::map<UINT_PTR, Timer*> timers;
   return timers;
+}
+// Timers whose handler is running.
+std::set<UINT_PTR>& Busy() {
+  static std::set<UINT_PTR> ids;
+  return ids;
 }
 }  // namespace
 
@@ -46,7 +54,22 @@ void CALLBACK Timer::Tick(HWND, UINT, UINT_PTR id, DWORD) {
   auto it = Running().find(id);
   if (it == Running().end()) return;
   Timer* t = it->second;
-  if (t->OnTimer) t->OnTimer();
+  if (!t->OnTimer) return;
+  // A tick that comes while this timer's handler still runs (it waits in a
+  // message loop: a message box, the error box below) is dropped, so that a
+  // handler failing at every tick shows one error at a time.
+  if (!Busy().insert(id).second) return;
+  // DispatchMessage called us: exceptions must not cross the system's
+  // frames. Report them as the window procedures do.
+  try {
+    t->OnTimer();
+  } catch (const std::exception& e) {
+    Application::Instance().HandleException(e);
+  } catch (...) {
+    Application::Instance().HandleException(Exception("Unknown error"));
+  }
+  // By id: the handler may have freed its timer.
+  Busy().erase(id);
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // A timer with an interval and an enabled flag, driven by the message loop
 // (thread timers: no window needed). Setting a value it already has leaves
-// the running period alone.
+// the running period alone. An exception that OnTimer lets out goes to the
+// application's default error handling, as from a window procedure.
 #pragma once
 #include <windows.h>
 

@@ -196,6 +196,51 @@ std::vector<WindowInfo> HostWindow::Children() const {
   return out;
 }
 
+// --- message boxes ----------------------------------------------------------
+
+namespace {
+struct BoxSearch {
+  DWORD pid;
+  std::vector<HWND> boxes;
+};
+BOOL CALLBACK CollectBoxes(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<BoxSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid == s->pid && std::string(cls) == "#32770" && IsWindowVisible(hwnd))
+    s->boxes.push_back(hwnd);
+  return TRUE;
+}
+BOOL CALLBACK CollectStaticText(HWND hwnd, LPARAM lp) {
+  char cls[64] = {}, text[512] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  GetWindowTextA(hwnd, text, sizeof text);
+  if (_stricmp(cls, "Static") == 0 && text[0]) *reinterpret_cast<std::string*>(lp) += text;
+  return TRUE;
+}
+std::vector<HWND> MessageBoxes(DWORD pid) {
+  BoxSearch s{pid, {}};
+  EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&s));
+  return s.boxes;
+}
+}  // namespace
+
+std::optional<MessageBoxInfo> FindMessageBox(DWORD pid) {
+  const std::vector<HWND> boxes = MessageBoxes(pid);
+  if (boxes.empty()) return std::nullopt;
+  MessageBoxInfo box;
+  box.hwnd = boxes.front();
+  char title[256] = {};
+  GetWindowTextA(box.hwnd, title, sizeof title);
+  box.title = title;
+  EnumChildWindows(box.hwnd, CollectStaticText, reinterpret_cast<LPARAM>(&box.text));
+  return box;
+}
+
+int CountMessageBoxes(DWORD pid) { return static_cast<int>(MessageBoxes(pid).size()); }
+
 // --- input ------------------------------------------------------------------
 
 void TypeCharacter(char c) {

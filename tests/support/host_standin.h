@@ -85,6 +85,17 @@ class HostWindow {
   HWND hwnd_ = nullptr;
 };
 
+// A visible message box (dialog class "#32770") of the given process: its
+// title and the text of its static controls.
+struct MessageBoxInfo {
+  HWND hwnd = nullptr;
+  std::string title;
+  std::string text;
+};
+std::optional<MessageBoxInfo> FindMessageBox(DWORD pid);
+// How many such boxes the process shows.
+int CountMessageBoxes(DWORD pid);
+
 // Types a character at the foreground window as the keyboard would.
 void TypeCharacter(char c);
 // Presses and releases a virtual key (VK_SHIFT, VK_F1 ...).

@@ -4,7 +4,9 @@
 #   make build   builds build/win32/horalux.scr and the native tree
 #   make installer  builds build/win32/horalux-setup.exe
 #   make sign    signs both into build/signed (SIGN_CERT=... SIGN_KEY=...)
-.PHONY: all deps build native win32 map test run bench clean installer sign
+#   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
+#   make soak    runs the saver MINUTES (default 30) and fails if its memory grows
+.PHONY: all deps build native win32 map test run bench clean installer sign fuzz soak
 
 JOBS ?= $(shell nproc)
 ARGS ?= /s
@@ -57,6 +59,14 @@ sign: installer
 
 bench: build
 	bash tools/bench.sh
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tools/fuzz.sh
+
+MINUTES ?= 30
+soak: build
+	MINUTES=$(MINUTES) bash tools/soak.sh
 
 clean:
 	rm -rf build

@@ -21,6 +21,7 @@ PKGS=(
   # A display of two monitors for the multi-monitor tests; 32-bit Wine
   # sees the second monitor only through the 32-bit Xinerama library.
   xserver-xorg-core xserver-xorg-video-dummy libxinerama1:i386
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,6 +4,9 @@
 #   libjpeg-turbo.sh source DEPS_DIR   unpacks the source to DEPS_DIR/libjpeg-turbo
 #   libjpeg-turbo.sh win32 DEPS_DIR    also cross-builds the static library for
 #                                      32-bit Windows into DEPS_DIR/libjpeg-win32
+#   libjpeg-turbo.sh fuzz DEPS_DIR     also builds it natively with clang under
+#                                      AddressSanitizer, UndefinedBehaviorSanitizer
+#                                      and libFuzzer's coverage into DEPS_DIR/libjpeg-fuzz
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 what="${1:?source or win32}"
@@ -67,9 +70,40 @@ build_win32() {
   echo "$stamp" >"$prefix/stamp"
 }
 
+build_fuzz() {
+  # SIMD off: the sanitizers and the coverage see only C code, and the
+  # assembly paths are what the release build already tests against djpeg.
+  local flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
+  local options=(-DCMAKE_BUILD_TYPE=None -DENABLE_SHARED=OFF -DENABLE_STATIC=ON
+    -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=OFF
+    -DCMAKE_C_COMPILER=clang "-DCMAKE_C_FLAGS=$flags")
+  local fprefix="$deps/libjpeg-fuzz"
+  local stamp
+  stamp="$(readlink "$src") ${options[*]} $(clang --version | head -n1)"
+  if [ -f "$fprefix/lib/libjpeg.a" ] && [ "$(cat "$fprefix/stamp" 2>/dev/null)" = "$stamp" ]; then
+    return 0
+  fi
+  local bdir="$deps/libjpeg-fuzz-build"
+  rm -rf "$bdir" "$fprefix"
+  cmake -S "$src" -B "$bdir" -G Ninja -DCMAKE_INSTALL_PREFIX="$fprefix" "${options[@]}" \
+    >"$deps/libjpeg-fuzz-configure.log" 2>&1 || {
+    cat "$deps/libjpeg-fuzz-configure.log" >&2
+    exit 1
+  }
+  cmake --build "$bdir" --target jpeg-static >"$deps/libjpeg-fuzz-build.log" 2>&1 || {
+    tail -n 50 "$deps/libjpeg-fuzz-build.log" >&2
+    exit 1
+  }
+  mkdir -p "$fprefix/lib" "$fprefix/include"
+  cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$bdir/jconfig.h" "$fprefix/include/"
+  cp "$bdir/libjpeg.a" "$fprefix/lib/libjpeg.a"
+  echo "$stamp" >"$fprefix/stamp"
+}
+
 case "$what" in
   # The stamp tells the build that the source is there.
   source) fetch_source && touch "$deps/libjpeg-turbo-source.stamp" ;;
   win32) fetch_source && build_win32 ;;
-  *) echo "usage: libjpeg-turbo.sh source|win32 DEPS_DIR" >&2; exit 2 ;;
+  fuzz) fetch_source && build_fuzz ;;
+  *) echo "usage: libjpeg-turbo.sh source|win32|fuzz DEPS_DIR" >&2; exit 2 ;;
 esac

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The long run: the saver full screen under Wine for MINUTES (default 30),
+# its resident memory (VmRSS) and CPU sampled every INTERVAL seconds (30).
+#   soak.sh                 runs it, prints the samples, judges the memory
+#   soak.sh judge FILE      judges a file of RSS samples in KiB, one a line
+#
+# "Memory grows" is judged on the samples after the warm-up (WARMUP_MINUTES,
+# default 3: the pictures are decoded and copied, the heap settles): the
+# median of their last third against the median of their first third. The
+# run fails when the last third's median is higher by more than the margin,
+# MARGIN_KB (default 1024) or 1 % of the first third's median, whichever is
+# larger. Medians, so that a passing spike (a repaint, a GC-like trim by the
+# heap) neither fails nor hides a steady climb. It also fails when the saver
+# ends before the time is up, or when fewer than six samples follow the
+# warm-up.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+MINUTES="${MINUTES:-30}"
+INTERVAL="${INTERVAL:-30}"
+WARMUP_MINUTES="${WARMUP_MINUTES:-3}"
+MARGIN_KB="${MARGIN_KB:-1024}"
+
+# judge FILE: prints the verdict; exit 0 flat, 1 grows, 2 too few samples.
+judge() {
+  local warmup_samples=$(( (WARMUP_MINUTES * 60 + INTERVAL - 1) / INTERVAL ))
+  awk -v skip="$warmup_samples" -v margin="$MARGIN_KB" '
+    function median(a, lo, hi,   n, i, j, t, b) {
+      n = 0
+      for (i = lo; i <= hi; i++) b[++n] = a[i]
+      for (i = 2; i <= n; i++) {          # insertion sort: a few dozen values
+        t = b[i]
+        for (j = i - 1; j >= 1 && b[j] > t; j--) b[j + 1] = b[j]
+        b[j + 1] = t
+      }
+      return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
+    }
+    NF && $1 ~ /^[0-9]+$/ { all++; if (all > skip) s[++n] = $1 + 0 }
+    END {
+      if (n < 6) {
+        printf "soak: %d samples after a warm-up of %d: too few to judge\n", n, skip
+        exit 2
+      }
+      third = int(n / 3)
+      first = median(s, 1, third)
+      last = median(s, n - third + 1, n)
+      allowed = margin > first / 100 ? margin : first / 100
+      printf "soak: after warm-up %d samples; median of first third %d KiB, of last third %d KiB, growth %d KiB (allowed %d)\n", \
+        n, first, last, last - first, allowed
+      if (last - first > allowed) { print "soak: memory grows"; exit 1 }
+      print "soak: memory flat"
+    }' "$1"
+}
+
+if [ "${1:-}" = judge ]; then
+  judge "${2:?file of samples}"
+  exit $?
+fi
+
+cd "$root"
+. tools/xvfb.sh
+scr="$root/build/win32/horalux.scr"
+[ -f "$scr" ] || { echo "soak: no $scr (make build first)" >&2; exit 1; }
+# A prefix of its own: a test run in the same worktree ends its wineserver
+# (and so every program in that prefix) when it finishes.
+export WINEPREFIX="${WINEPREFIX:-$root/build/soak/wineprefix}"
+out="$root/build/soak"
+mkdir -p "$out"
+samples="$out/rss-$(date +%Y%m%d-%H%M%S).txt"
+
+saver=""
+cleanup() {
+  if [ -n "$saver" ]; then kill "$saver" 2>/dev/null || true; fi
+  wineserver -k >/dev/null 2>&1 || true
+  horalux_stop_xvfb
+}
+trap cleanup EXIT
+horalux_start_xvfb 1920x1080x24
+horalux_wine_env "$root"
+wineserver -p >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+# A copy: a rebuild during the run must not change the program under it.
+cp "$scr" "$out/horalux.scr"
+# wine execs its loader in place, so this process id is the saver's own.
+wine "$out/horalux.scr" /s </dev/null >"$out/saver.log" 2>&1 &
+saver=$!
+hz="$(getconf CLK_TCK)"
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+
+total=$(( MINUTES * 60 / INTERVAL ))
+echo "soak: horalux.scr /s for $MINUTES min on $DISPLAY, pid $saver, a sample every $INTERVAL s"
+: >"$samples"
+sleep 2
+prev="$(cpu_ticks "$saver")"
+for i in $(seq 1 "$total"); do
+  sleep "$INTERVAL"
+  if ! kill -0 "$saver" 2>/dev/null; then
+    echo "soak: the saver ended after $(( (i - 1) * INTERVAL )) s" >&2
+    wait "$saver" 2>/dev/null || true
+    saver=""
+    exit 1
+  fi
+  now="$(cpu_ticks "$saver")"
+  rss="$(rss_kb "$saver")"
+  echo "$rss" >>"$samples"
+  awk -v t=$(( i * INTERVAL )) -v r="$rss" -v d=$(( now - prev )) -v hz="$hz" -v iv="$INTERVAL" \
+    'BEGIN { printf "soak: t=%5d s  rss=%7d KiB  cpu=%5.1f %%\n", t, r, 100 * d / (hz * iv) }'
+  prev="$now"
+done
+echo "soak: samples in $samples"
+judge "$samples"

@@ -5,7 +5,10 @@
 #   soak.sh judge FILE      judges a file of RSS samples in KiB, one a line
 #
 # "Memory grows" is judged on the samples after the warm-up (WARMUP_MINUTES,
-# default 3: the pictures are decoded and copied, the heap settles): the
+# default 10): the map picture is shown straight from the mapped executable,
+# so its pages become resident as the band brings them on screen, up to the
+# whole 18 MB after one trip round the band (5006 px at 10 px a second, about
+# 8.5 minutes); then the heap has settled too. The
 # median of their last third against the median of their first third. The
 # run fails when the last third's median is higher by more than the margin,
 # MARGIN_KB (default 1024) or 1 % of the first third's median, whichever is
@@ -18,7 +21,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 MINUTES="${MINUTES:-30}"
 INTERVAL="${INTERVAL:-30}"
-WARMUP_MINUTES="${WARMUP_MINUTES:-3}"
+WARMUP_MINUTES="${WARMUP_MINUTES:-10}"
 MARGIN_KB="${MARGIN_KB:-1024}"
 
 # judge FILE: prints the verdict; exit 0 flat, 1 grows, 2 too few samples.

@@ -274,7 +274,13 @@ void Bitmap::Assign(const Bitmap& other) {
     for (size_t i = 0; i < tiles_.size(); ++i) {
       Tile* mine = tiles_[i].get();
       const Tile* theirs = i < other.tiles_.size() ? other.tiles_[i].get() : nullptr;
-      if (mine && mine->live && !(theirs && theirs->live)) {
+      if (mine && !mine->live) {
+        // Not drawn on since the last assignment: give its memory back, or
+        // hands sweeping over the dials would keep every cell they ever crossed.
+        tiles_[i].reset();
+        continue;
+      }
+      if (mine && !(theirs && theirs->live)) {
         mine->live = false;
         mine->later.clear();
         --liveTiles_;
@@ -284,8 +290,10 @@ void Bitmap::Assign(const Bitmap& other) {
     CopyTilesFrom(other);
   } else {
     if (sameGeometry) {
-      for (auto& t : tiles_)
+      for (auto& t : tiles_) {
+        if (t && !t->live) t.reset();                   // unused since the last assignment
         if (t) t->live = false, t->later.clear();  // kept for the cells drawn next
+      }
     } else {
       tiles_.clear();
     }

@@ -3,6 +3,8 @@
 // private cells give the very pixels a plain DIB would get, and every
 // changed pixel lies in a reported change.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <cstring>
 #include <vector>
@@ -312,6 +314,37 @@ TEST(Bitmap, DrawPaintsTheComposedPixels) {
       }
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// A picture given the clean copy and drawn on anew again and again, each
+// time over other cells (second hands sweeping round their dials), keeps
+// memory only for the cells of its latest drawing.
+TEST(Bitmap, RedrawingElsewhereKeepsOnlyTheLatestCells) {
+  constexpr int w = 2048, h = 1024, cells = (w / ui::Bitmap::kTile) * (h / ui::Bitmap::kTile);
+  const std::vector<uint8_t> file = PatternBmp(w, h);
+  ui::Bitmap clean, drawn;
+  clean.ViewBmp(file.data(), file.size());
+  auto residentBytes = [] {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc));
+    return static_cast<long long>(pmc.WorkingSetSize);
+  };
+  auto drawInCell = [&](int cell) {
+    drawn.Assign(clean);
+    const int x = (cell % (w / ui::Bitmap::kTile)) * ui::Bitmap::kTile + 20;
+    const int y = (cell / (w / ui::Bitmap::kTile)) * ui::Bitmap::kTile + 20;
+    ui::Canvas& c = drawn.GetCanvas();
+    c.SetPenWidth(3);
+    c.MoveTo(x, y);
+    c.LineTo(x + 10, y + 10);
+    EXPECT_NE(drawn.Pixel(x + 5, y + 5), PatternColor(x + 5, y + 5));  // drawn, not waiting
+  };
+  drawInCell(0);
+  const long long before = residentBytes();
+  for (int cell = 1; cell < cells; ++cell) drawInCell(cell);
+  // Keeping every cell ever drawn would hold about 12 KB for each of them.
+  EXPECT_LT(residentBytes() - before, 1024LL * 1024) << cells << " cells drawn one after another";
 }
 
 }  // namespace

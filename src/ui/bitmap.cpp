@@ -66,7 +66,8 @@ namespace {
 constexpr size_t kMaxLater = 64;
 }  // namespace
 
-Bitmap::Bitmap() : canvas_(static_cast<CanvasTarget*>(this)) {}
+Bitmap::Bitmap(BitmapObserver* observer)
+    : canvas_(static_cast<CanvasTarget*>(this)), observer_(observer) {}
 
 Bitmap::~Bitmap() { Release(); }
 

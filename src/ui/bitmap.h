@@ -19,11 +19,24 @@
 
 namespace ui {
 
+// Told of each changed rectangle of a bitmap (picture coordinates), after a
+// drawing through its canvas or an assignment.
+class BitmapObserver {
+ public:
+  virtual void BitmapChanged(const RECT& changed) = 0;
+
+ protected:
+  ~BitmapObserver() = default;
+};
+
 class Bitmap : private CanvasTarget {
  public:
   static constexpr int kTile = 64;
 
-  Bitmap();
+  // The observer, if any, belongs to this bitmap object for its whole life:
+  // moves bring pixels, never an observer, so it needs no re-attaching and
+  // an owner that holds the bitmap as a member cannot be left dangling.
+  explicit Bitmap(BitmapObserver* observer = nullptr);
   ~Bitmap();
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
@@ -79,11 +92,6 @@ class Bitmap : private CanvasTarget {
   // of dc, straight from the pixels (no DC of its own needed).
   void Draw(HDC dc, int x, int y, const RECT& src) const;
 
-  // Called with each changed rectangle (picture coordinates) after drawing
-  // through the canvas or an assignment.
-  void (*onChange)(void* context, const RECT& changed) = nullptr;
-  void* onChangeContext = nullptr;
-
  private:
   struct Store;
   struct Tile;
@@ -113,7 +121,7 @@ class Bitmap : private CanvasTarget {
   void Deselect() const;
   void CopyTilesFrom(const Bitmap& other);
   void Changed(const RECT& r) {
-    if (onChange) onChange(onChangeContext, r);
+    if (observer_) observer_->BitmapChanged(r);
   }
   const uint8_t* StoreRow(int y) const;
 
@@ -130,6 +138,7 @@ class Bitmap : private CanvasTarget {
   std::vector<RGBQUAD> colors_;
   UniquePalette palette_;
   Canvas canvas_;
+  BitmapObserver* const observer_;
 };
 
 }  // namespace ui

@@ -125,12 +125,9 @@ long Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 }
 
 // Where a bitmap says it changed.
-struct ChangeLog {
+struct ChangeLog : ui::BitmapObserver {
   std::vector<RECT> rects;
-  void Watch(ui::Bitmap& b) {
-    b.onChangeContext = this;
-    b.onChange = [](void* self, const RECT& r) { static_cast<ChangeLog*>(self)->rects.push_back(r); };
-  }
+  void BitmapChanged(const RECT& r) override { rects.push_back(r); }
   bool Covers(int x, int y) const {
     POINT p{x, y};
     for (const RECT& r : rects)
@@ -205,11 +202,11 @@ TEST_P(BitmapCopyOnWrite, DrawingOnTheSourceLeavesTheCopy) {
 }
 
 TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
-  ui::Bitmap clean, shown;
+  ChangeLog log;
+  ui::Bitmap clean, shown(&log);
   MakeSource(clean, GetParam());
   shown.Assign(clean);
-  ChangeLog log;
-  log.Watch(shown);
+  log.rects.clear();
   DrawStrokes(shown.GetCanvas());
   const std::vector<uint32_t> drawn = PixelsOf(shown);
   long drawnUnreported = 0;
@@ -238,6 +235,31 @@ TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, BitmapCopyOnWrite,
                          testing::Values(Source::Loaded, Source::Viewed, Source::DrawnFlat));
+
+// The observer is the bitmap object's, not its pixels': pictures moved in
+// report to it without re-attaching, and a bitmap moved out takes none along.
+TEST(Bitmap, ObserverStaysWithItsBitmapAcrossMoves) {
+  ChangeLog watching, loading;
+  ui::Bitmap watched(&watching);
+  {
+    ui::Bitmap loaded(&loading);
+    loaded.LoadFromBmp(PatternFile().data(), PatternFile().size());
+    watched = std::move(loaded);
+  }
+  watching.rects.clear();
+  loading.rects.clear();
+  DrawStrokes(watched.GetCanvas());
+  EXPECT_TRUE(watching.Covers(10, 10));
+  EXPECT_TRUE(watching.Covers(295, 100));
+  EXPECT_TRUE(loading.rects.empty());
+  watching.rects.clear();
+  ui::Bitmap moved(std::move(watched));
+  DrawStrokes(moved.GetCanvas());
+  EXPECT_TRUE(watching.rects.empty());
+  // The emptied bitmap still reports to its own observer.
+  watched.Assign(moved);
+  EXPECT_TRUE(watching.Covers(150, 100));
+}
 
 TEST(Bitmap, CopiesOfACopyWithPrivateCellsKeepThem) {
   ui::Bitmap a, b, c;

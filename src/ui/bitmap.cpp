@@ -5,14 +5,12 @@
 #include <functional>
 #include <new>
 
+#include "bmp_layout.h"
 #include "exception.h"
 
 namespace ui {
 
 namespace {
-uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 constexpr int kTileStride = Bitmap::kTile * 3;  // 24 bits, already a multiple of four
 
 struct DibInfo {
@@ -306,28 +304,29 @@ void Bitmap::Assign(const Bitmap& other) {
 
 void Bitmap::Parse(const uint8_t* data, size_t size, const uint8_t*& pixels,
                    std::vector<RGBQUAD>& colors, int& w, int& h, int& bitCount) const {
-  if (size < 54 || data[0] != 'B' || data[1] != 'M') throw Exception("Bitmap image is not valid");
-  const uint32_t offBits = Read32(data + 10);
-  const uint32_t infoSize = Read32(data + 14);
-  w = static_cast<int32_t>(Read32(data + 18));
-  h = static_cast<int32_t>(Read32(data + 22));
-  bitCount = Read16(data + 28);
-  const uint32_t compression = Read32(data + 30);
-  if (infoSize < 40 || w <= 0 || h <= 0 || compression != 0 || (bitCount != 24 && bitCount != 8))
+  if (size < bmp::kHeadersSize || !bmp::HasSignature(data))
     throw Exception("Bitmap image is not valid");
-  const uint64_t stride = ((uint64_t(w) * bitCount + 31) / 32) * 4;
-  if (offBits > size || stride * uint64_t(h) > size - offBits)
+  const bmp::Header header = bmp::ReadHeader(data);
+  w = header.width;
+  h = header.height;
+  bitCount = header.bitCount;
+  if (header.infoSize < bmp::kInfoHeaderSize || w <= 0 || h <= 0 || header.compression != 0 ||
+      (bitCount != 24 && bitCount != 8))
+    throw Exception("Bitmap image is not valid");
+  const uint64_t stride = bmp::Stride(uint64_t(w), uint32_t(bitCount));
+  if (header.offBits > size || stride * uint64_t(h) > size - header.offBits)
     throw Exception("Bitmap image is not valid");
   colors.clear();
   if (bitCount == 8) {
-    uint32_t used = Read32(data + 46);
+    uint32_t used = header.colorsUsed;
     if (used == 0 || used > 256) used = 256;
-    const size_t tableAt = 14 + infoSize;
-    if (tableAt + used * 4 > offBits) throw Exception("Bitmap image is not valid");
+    const size_t tableAt = bmp::kFileHeaderSize + header.infoSize;
+    if (tableAt + used * bmp::kColorEntrySize > header.offBits)
+      throw Exception("Bitmap image is not valid");
     colors.resize(256, RGBQUAD{0, 0, 0, 0});
-    std::memcpy(colors.data(), data + tableAt, used * 4);
+    std::memcpy(colors.data(), data + tableAt, used * bmp::kColorEntrySize);
   }
-  pixels = data + offBits;
+  pixels = data + header.offBits;
 }
 
 void Bitmap::LoadFromBmp(const uint8_t* data, size_t size) {
@@ -336,15 +335,15 @@ void Bitmap::LoadFromBmp(const uint8_t* data, size_t size) {
   int w, h, bitCount;
   Parse(data, size, pixels, colors, w, h, bitCount);
   auto store = NewStore(w, h, bitCount, colors);
-  std::memcpy(store->own, pixels, size_t(((w * bitCount + 31) / 32) * 4) * h);
+  std::memcpy(store->own, pixels, size_t(bmp::Stride(uint64_t(w), uint32_t(bitCount))) * h);
   Release();
   store_ = std::move(store);
   width_ = w;
   height_ = h;
   bitCount_ = bitCount;
   colors_ = std::move(colors);
-  xPels_ = static_cast<int32_t>(Read32(data + 38));
-  yPels_ = static_cast<int32_t>(Read32(data + 42));
+  xPels_ = int32_t(bmp::Read32(data + bmp::offset::kXPelsPerMeter));
+  yPels_ = int32_t(bmp::Read32(data + bmp::offset::kYPelsPerMeter));
 }
 
 void Bitmap::ViewBmp(const uint8_t* data, size_t size) {
@@ -360,8 +359,8 @@ void Bitmap::ViewBmp(const uint8_t* data, size_t size) {
   height_ = h;
   bitCount_ = bitCount;
   colors_ = std::move(colors);
-  xPels_ = static_cast<int32_t>(Read32(data + 38));
-  yPels_ = static_cast<int32_t>(Read32(data + 42));
+  xPels_ = int32_t(bmp::Read32(data + bmp::offset::kXPelsPerMeter));
+  yPels_ = int32_t(bmp::Read32(data + bmp::offset::kYPelsPerMeter));
 }
 
 uint8_t* Bitmap::Bits() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bmp_layout.h"
 #include "canvas.h"
 #include "handle.h"
 
@@ -49,7 +50,7 @@ class Bitmap : private CanvasTarget {
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   bool HasPixels() const { return static_cast<bool>(store_); }
   // Bytes per row, a multiple of four.
-  int Stride() const { return ((width_ * bitCount_ + 31) / 32) * 4; }
+  int Stride() const { return int(bmp::Stride(uint64_t(width_), uint32_t(bitCount_))); }
 
   // Resizing drops the contents; a new bitmap is 24 bits, filled black.
   void SetWidth(int w) { SetSize(w, height_); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "bmp_layout.h"
 #include "handle.h"
 
 namespace {
@@ -20,22 +21,16 @@ uint32_t PatternColor(int x, int y) {
 
 // A BMP file image of the pattern, 24 bits.
 std::vector<uint8_t> PatternBmp(int w, int h) {
-  const int stride = ((w * 24 + 31) / 32) * 4;
-  std::vector<uint8_t> f(54 + size_t(stride) * h);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, uint32_t(f.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  f[26] = 1;
-  f[28] = 24;
+  const size_t stride = size_t(bmp::Stride(uint32_t(w), 24));
+  std::vector<uint8_t> f(bmp::kHeadersSize + stride * h);
+  bmp::Header header;
+  header.fileSize = uint32_t(f.size());
+  header.width = w;
+  header.height = h;
+  bmp::WriteHeader(f.data(), header);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      uint8_t* p = &f[54 + size_t(h - 1 - y) * stride + 3 * x];
+      uint8_t* p = &f[size_t(bmp::RowOffset(bmp::kHeadersSize, stride, h, y)) + 3 * x];
       const uint32_t c = PatternColor(x, y);
       p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
     }

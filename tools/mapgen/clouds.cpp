@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Puff {
   float x, y, r;
   int clump;  // puffs of one clump blend; higher clumps lie in front

@@ -151,8 +151,7 @@ void PaintDials(Canvas& canvas, const Fonts& fonts) {
     }
   }
   canvas.MarkDirty();
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   for (const Dial& d : dials) DrawDial(cr, d, fonts);
-  cairo_destroy(cr);
   canvas.Flush();
 }

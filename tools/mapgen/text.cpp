@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "canvas.h"
+
 namespace {
 
 // UTF-8 text split into characters, so multi-byte letters stay whole.
@@ -113,7 +115,7 @@ void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, d
     double mid = a + dir * (adv / 2) / radius;
     cairo_save(cr);
     cairo_translate(cr, cx + radius * std::sin(mid), cy - radius * std::cos(mid));
-    cairo_rotate(cr, inside ? mid + M_PI : mid);
+    cairo_rotate(cr, inside ? mid + kPi : mid);
     GlyphPath(cr, g, -adv / 2, base);
     cairo_restore(cr);
     a += dir * (adv + style.tracking) / radius;

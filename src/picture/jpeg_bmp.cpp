@@ -1,4 +1,4 @@
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
 namespace jpegbmp {
 

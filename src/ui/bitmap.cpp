@@ -1,11 +1,11 @@
-#include "bitmap.h"
+#include "ui/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
 
-#include "exception.h"
+#include "ui/exception.h"
 
 namespace ui {
 

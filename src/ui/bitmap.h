@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "canvas.h"
-#include "handle.h"
+#include "ui/canvas.h"
+#include "ui/handle.h"
 
 namespace ui {
 

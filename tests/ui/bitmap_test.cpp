@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "bitmap.h"
-#include "handle.h"
+#include "ui/bitmap.h"
+#include "ui/handle.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "bmp_writer.h"
+#include "mapgen/bmp_writer.h"
 
 #include <cstdio>
 #include <stdexcept>
+
+namespace mapgen {
 
 static void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
   b[at] = uint8_t(v);
@@ -45,3 +47,5 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) throw std::runtime_error("cannot write " + path);
 }
+
+}  // namespace mapgen

@@ -1,6 +1,8 @@
-#include "canvas.h"
+#include "mapgen/canvas.h"
 
 #include <stdexcept>
+
+namespace mapgen {
 
 Canvas::Canvas(int width, int height) : width_(width), height_(height) {
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -10,3 +12,5 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height) {
 }
 
 Canvas::~Canvas() { cairo_surface_destroy(surface_); }
+
+}  // namespace mapgen

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace mapgen {
+
 struct Rgb {
   float r = 0, g = 0, b = 0;
 };
@@ -58,3 +60,5 @@ class Canvas {
   cairo_surface_t* surface_;
   unsigned char* data_;
 };
+
+}  // namespace mapgen

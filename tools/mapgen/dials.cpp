@@ -1,12 +1,14 @@
-#include "dials.h"
+#include "mapgen/dials.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "clock_faces.h"
-#include "noise.h"
-#include "parallel.h"
+#include "display/clock_faces.h"
+#include "mapgen/noise.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 DialStyle StyleOfFace(int face) {
   using S = DialStyle;
@@ -156,3 +158,5 @@ void PaintDials(Canvas& canvas, const Fonts& fonts) {
   cairo_destroy(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

@@ -1,4 +1,4 @@
-#include "geography.h"
+#include "mapgen/geography.h"
 
 #include <cairo.h>
 
@@ -9,8 +9,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "noise.h"
-#include "parallel.h"
+#include "mapgen/noise.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 World LoadWorld(const std::string& atlas_dir, int palette_size) {
   World w;
@@ -211,3 +213,5 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
   g.to_border = DistanceTransform(is_edge, width, height);
   return g;
 }
+
+}  // namespace mapgen

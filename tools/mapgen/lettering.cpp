@@ -1,9 +1,11 @@
-#include "lettering.h"
+#include "mapgen/lettering.h"
 
 #include <cmath>
 
-#include "palette.h"
-#include "text.h"
+#include "mapgen/palette.h"
+#include "mapgen/text.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -158,3 +160,5 @@ void PaintCartouches(Canvas& canvas, const Fonts& fonts) {
   cairo_destroy(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

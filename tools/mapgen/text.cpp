@@ -1,9 +1,11 @@
-#include "text.h"
+#include "mapgen/text.h"
 
 #include <cairo-ft.h>
 
 #include <cmath>
 #include <vector>
+
+namespace mapgen {
 
 namespace {
 
@@ -119,3 +121,5 @@ void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, d
     a += dir * (adv + style.tracking) / radius;
   }
 }
+
+}  // namespace mapgen

@@ -4,13 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "clock_hands.h"
-#include "form.h"
-#include "JpgImg.h"
-#include "image.h"
-#include "label.h"
-#include "panel.h"
-#include "timer.h"
+#include "display/clock_hands.h"
+#include "ui/form.h"
+#include "picture/JpgImg.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/timer.h"
 
 // The picture control class of the three map pictures.
 using MapPicture = TJPEGImage;

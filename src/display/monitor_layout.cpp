@@ -1,8 +1,8 @@
-#include "monitor_layout.h"
+#include "display/monitor_layout.h"
 
 #include <algorithm>
 
-#include "scrolling.h"
+#include "display/scrolling.h"
 
 namespace {
 

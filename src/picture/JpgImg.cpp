@@ -1,4 +1,4 @@
-#include "JpgImg.h"
+#include "picture/JpgImg.h"
 
 #include <windows.h>
 
@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "handle.h"
-#include "jpeg_bmp.h"
+#include "ui/handle.h"
+#include "picture/jpeg_bmp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bmp_layout.h"
+#include "picture/bmp_layout.h"
 
 namespace bmp {
 

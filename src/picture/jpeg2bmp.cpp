@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "bmp_layout.h"
-#include "jpeg_decoder.h"
+#include "picture/bmp_layout.h"
+#include "picture/jpeg_decoder.h"
 
 namespace jpegbmp {
 

@@ -1,8 +1,8 @@
-#include "Horaluxscrunit1.h"
+#include "saver/Horaluxscrunit1.h"
 
 #include <windows.h>
 
-#include "HoraluxUnit.h"
+#include "display/HoraluxUnit.h"
 
 TfrmFullScreen* frmFullScreen = nullptr;
 bool HandOverPending = false;

@@ -2,8 +2,8 @@
 // screen saver as running and hides the cursor for the length of the run,
 // and about three seconds in brings the display window to the front once.
 #pragma once
-#include "form.h"
-#include "timer.h"
+#include "ui/form.h"
+#include "ui/timer.h"
 
 class TfrmFullScreen : public ui::Form {
  public:

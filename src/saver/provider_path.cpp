@@ -1,4 +1,4 @@
-#include "provider_path.h"
+#include "saver/provider_path.h"
 
 #include <cstring>
 

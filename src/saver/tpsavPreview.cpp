@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "handle.h"
-#include "savInit.h"
-#include "timer.h"
-#include "tpsavThr.h"
+#include "ui/handle.h"
+#include "app/savInit.h"
+#include "ui/timer.h"
+#include "saver/tpsavThr.h"
 
 TRect PreviewRect;
 TSaverThread* PreviewThread = nullptr;

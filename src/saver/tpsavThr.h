@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "bitmap.h"
-#include "canvas.h"
-#include "dirty_rect.h"
-#include "thread.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
+#include "saver/dirty_rect.h"
+#include "ui/thread.h"
 
 // Milliseconds between two periodic calls of a saver thread.
 constexpr int32_t kSaverPause = 60000;

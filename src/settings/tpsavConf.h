@@ -3,11 +3,11 @@
 #pragma once
 #include <memory>
 
-#include "button.h"
-#include "form.h"
-#include "registry.h"
-#include "static_text.h"
-#include "trackbar.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "ui/registry.h"
+#include "ui/static_text.h"
+#include "ui/trackbar.h"
 
 class TfrmConfig : public ui::Form {
  public:

@@ -1,12 +1,12 @@
-#include "bitmap.h"
+#include "ui/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
 
-#include "bmp_layout.h"
-#include "exception.h"
+#include "picture/bmp_layout.h"
+#include "ui/exception.h"
 
 namespace ui {
 

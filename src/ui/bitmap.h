@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "bmp_layout.h"
-#include "canvas.h"
-#include "handle.h"
+#include "picture/bmp_layout.h"
+#include "ui/canvas.h"
+#include "ui/handle.h"
 
 namespace ui {
 

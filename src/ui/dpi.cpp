@@ -1,6 +1,6 @@
-#include "dpi.h"
+#include "ui/dpi.h"
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace ui {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bitmap.h"
-#include "control.h"
+#include "ui/bitmap.h"
+#include "ui/control.h"
 
 namespace ui {
 

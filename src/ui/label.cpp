@@ -1,6 +1,6 @@
-#include "label.h"
+#include "ui/label.h"
 
-#include "canvas.h"
+#include "ui/canvas.h"
 
 namespace ui {
 

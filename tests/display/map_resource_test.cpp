@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "HoraluxUnit.h"
-#include "application.h"
+#include "display/HoraluxUnit.h"
+#include "ui/application.h"
 
 namespace {
 

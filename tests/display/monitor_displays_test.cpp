@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "HoraluxUnit.h"
-#include "application.h"
-#include "monitor_displays.h"
-#include "scrolling.h"
+#include "display/HoraluxUnit.h"
+#include "ui/application.h"
+#include "display/monitor_displays.h"
+#include "display/scrolling.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "HoraluxUnit.h"
-#include "application.h"
-#include "handle.h"
-#include "scrolling.h"
+#include "display/HoraluxUnit.h"
+#include "ui/application.h"
+#include "ui/handle.h"
+#include "display/scrolling.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The real horalux.scr started as the host starts it: what each request does.
 #include <gtest/gtest.h>
 
-#include "host_standin.h"
+#include "support/host_standin.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "handle.h"
+#include "saver/e2e_support.h"
+#include "ui/handle.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host_standin.h"
+#include "support/host_standin.h"
 
 namespace e2e {
 

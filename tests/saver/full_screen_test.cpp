@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "Horaluxscrunit1.h"
-#include "HoraluxUnit.h"
-#include "thread_support.h"
+#include "saver/Horaluxscrunit1.h"
+#include "display/HoraluxUnit.h"
+#include "saver/thread_support.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "savInit.h"
-#include "tpsavThr.h"
+#include "app/savInit.h"
+#include "saver/tpsavThr.h"
 
 namespace {
 

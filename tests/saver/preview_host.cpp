@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "host_standin.h"
+#include "support/host_standin.h"
 
 int main(int argc, char** argv) {
   const bool exitOnEvent = argc >= 3 && std::strcmp(argv[1], "exit") == 0;

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "e2e_support.h"
-#include "handle.h"
+#include "saver/e2e_support.h"
+#include "ui/handle.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "e2e_support.h"
-#include "handle.h"
+#include "saver/e2e_support.h"
+#include "ui/handle.h"
 
 namespace {
 

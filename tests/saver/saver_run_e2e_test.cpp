@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "e2e_support.h"
+#include "saver/e2e_support.h"
 
 namespace {
 

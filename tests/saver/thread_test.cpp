@@ -1,6 +1,6 @@
 // The class library's thread: the gate that holds the body until the object
 // is built, Synchronize onto the GUI thread, Terminate and self-freeing.
-#include "thread.h"
+#include "ui/thread.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "thread_support.h"
+#include "saver/thread_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The settings dialog in this process, against Wine's real registry: its
 // layout, the load and store of the speed, and the owner window's state.
-#include "tpsavConf.h"
+#include "settings/tpsavConf.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "host_standin.h"
-#include "registry_snapshot.h"
-#include "savInit.h"
-#include "speed.h"
+#include "ui/application.h"
+#include "support/host_standin.h"
+#include "settings/registry_snapshot.h"
+#include "app/savInit.h"
+#include "settings/speed.h"
 
 namespace {
 

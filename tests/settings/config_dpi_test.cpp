@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "handle.h"
-#include "host_standin.h"
-#include "registry_snapshot.h"
+#include "ui/handle.h"
+#include "support/host_standin.h"
+#include "settings/registry_snapshot.h"
 
 namespace {
 

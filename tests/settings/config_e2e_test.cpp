@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host_standin.h"
-#include "registry_snapshot.h"
-#include "speed.h"
+#include "support/host_standin.h"
+#include "settings/registry_snapshot.h"
+#include "settings/speed.h"
 
 namespace {
 

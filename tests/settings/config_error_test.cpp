@@ -9,12 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "application.h"
-#include "host_standin.h"
-#include "registry_snapshot.h"
-#include "savInit.h"
-#include "speed.h"
-#include "tpsavConf.h"
+#include "ui/application.h"
+#include "support/host_standin.h"
+#include "settings/registry_snapshot.h"
+#include "app/savInit.h"
+#include "settings/speed.h"
+#include "settings/tpsavConf.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "application.h"
-#include "button.h"
-#include "form.h"
-#include "host_standin.h"
-#include "trackbar.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "support/host_standin.h"
+#include "ui/trackbar.h"
 
 namespace {
 

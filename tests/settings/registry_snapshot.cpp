@@ -1,4 +1,4 @@
-#include "registry_snapshot.h"
+#include "settings/registry_snapshot.h"
 
 #include <aclapi.h>
 

@@ -1,4 +1,4 @@
-#include "host_standin.h"
+#include "support/host_standin.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "bitmap.h"
-#include "bmp_layout.h"
-#include "handle.h"
+#include "picture/bmp_layout.h"
+#include "ui/bitmap.h"
+#include "ui/handle.h"
 
 namespace {
 

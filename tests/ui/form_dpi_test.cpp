@@ -2,10 +2,10 @@
 // pixel of its design to one pixel of the screen whatever the density.
 #include <gtest/gtest.h>
 
-#include "application.h"
-#include "button.h"
-#include "form.h"
-#include "host_standin.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "support/host_standin.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "application.h"
-#include "exception.h"
-#include "host_standin.h"
-#include "timer.h"
+#include "ui/application.h"
+#include "ui/exception.h"
+#include "support/host_standin.h"
+#include "ui/timer.h"
 
 namespace {
 

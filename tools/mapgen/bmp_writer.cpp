@@ -1,9 +1,11 @@
-#include "bmp_writer.h"
+#include "mapgen/bmp_writer.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "bmp_layout.h"
+#include "picture/bmp_layout.h"
+
+namespace mapgen {
 
 std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int, int)>& pixel) {
   const uint32_t stride = uint32_t(bmp::Stride(uint32_t(width), 24));
@@ -34,3 +36,5 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) throw std::runtime_error("cannot write " + path);
 }
+
+}  // namespace mapgen

@@ -4,6 +4,8 @@
 #pragma once
 #include <cairo.h>
 
+namespace mapgen {
+
 template <typename T, void (*Destroy)(T*)>
 class CairoRef {
  public:
@@ -24,3 +26,5 @@ class CairoRef {
 using CairoContext = CairoRef<cairo_t, cairo_destroy>;
 using CairoSurface = CairoRef<cairo_surface_t, cairo_surface_destroy>;
 using CairoPattern = CairoRef<cairo_pattern_t, cairo_pattern_destroy>;
+
+}  // namespace mapgen

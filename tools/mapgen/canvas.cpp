@@ -1,6 +1,8 @@
-#include "canvas.h"
+#include "mapgen/canvas.h"
 
 #include <stdexcept>
+
+namespace mapgen {
 
 Canvas::Canvas(int width, int height)
     : width_(width),
@@ -10,3 +12,5 @@ Canvas::Canvas(int width, int height)
   stride_ = cairo_image_surface_get_stride(surface_);
   data_ = cairo_image_surface_get_data(surface_);
 }
+
+}  // namespace mapgen

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "cairo_ref.h"
+#include "mapgen/cairo_ref.h"
+
+namespace mapgen {
 
 // Angles are radians throughout the generator.
 constexpr double kPi = 3.14159265358979323846;
@@ -63,3 +65,5 @@ class Canvas {
   int stride_;
   unsigned char* data_;
 };
+
+}  // namespace mapgen

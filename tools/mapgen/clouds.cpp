@@ -1,12 +1,14 @@
-#include "clouds.h"
+#include "mapgen/clouds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "noise.h"
-#include "palette.h"
-#include "parallel.h"
+#include "mapgen/noise.h"
+#include "mapgen/palette.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -238,3 +240,5 @@ void PaintEdgeRules(Canvas& canvas) {
   }
   canvas.MarkDirty();
 }
+
+}  // namespace mapgen

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <functional>
 
-#include "dials.h"
-#include "noise.h"
-#include "projection.h"
-#include "text.h"
+#include "mapgen/dials.h"
+#include "mapgen/noise.h"
+#include "mapgen/projection.h"
+#include "mapgen/text.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -375,3 +377,5 @@ void DrawDial(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   }
   cairo_restore(cr);
 }
+
+}  // namespace mapgen

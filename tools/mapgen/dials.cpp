@@ -1,12 +1,14 @@
-#include "dials.h"
+#include "mapgen/dials.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "clock_faces.h"
-#include "noise.h"
-#include "parallel.h"
+#include "display/clock_faces.h"
+#include "mapgen/noise.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 DialStyle StyleOfFace(int face) {
   using S = DialStyle;
@@ -155,3 +157,5 @@ void PaintDials(Canvas& canvas, const Fonts& fonts) {
   for (const Dial& d : dials) DrawDial(cr, d, fonts);
   canvas.Flush();
 }
+
+}  // namespace mapgen

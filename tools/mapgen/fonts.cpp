@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "mapgen/fonts.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 #include <sys/stat.h>
+
+namespace mapgen {
 
 namespace {
 
@@ -84,3 +86,5 @@ void ReleaseFonts(Fonts& f) {
     *p = nullptr;
   }
 }
+
+}  // namespace mapgen

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace mapgen {
+
 struct Fonts {
   cairo_font_face_t* regular = nullptr;
   cairo_font_face_t* italic = nullptr;
@@ -17,3 +19,5 @@ void ReleaseFonts(Fonts& fonts);
 // Finds a font file: the fixed install paths of the Debian packages first,
 // then fontconfig. Returns "" when there is none.
 std::string FindFontFile(const std::string& file_name, const std::string& family, const std::string& style);
+
+}  // namespace mapgen

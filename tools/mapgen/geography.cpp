@@ -1,4 +1,4 @@
-#include "geography.h"
+#include "mapgen/geography.h"
 
 #include <cairo.h>
 
@@ -9,9 +9,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "cairo_ref.h"
-#include "noise.h"
-#include "parallel.h"
+#include "mapgen/cairo_ref.h"
+#include "mapgen/noise.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 World LoadWorld(const std::string& atlas_dir, int palette_size) {
   World w;
@@ -212,3 +214,5 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
   g.to_border = DistanceTransform(is_edge, width, height);
   return g;
 }
+
+}  // namespace mapgen

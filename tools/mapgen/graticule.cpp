@@ -1,9 +1,11 @@
-#include "graticule.h"
+#include "mapgen/graticule.h"
 
 #include <cmath>
 #include <vector>
 
-#include "palette.h"
+#include "mapgen/palette.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -143,3 +145,5 @@ void PaintFrame(Canvas& canvas, const Projection& proj) {
   cairo_stroke(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

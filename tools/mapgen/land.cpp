@@ -1,10 +1,12 @@
-#include "land.h"
+#include "mapgen/land.h"
 
 #include <cmath>
 
-#include "noise.h"
-#include "palette.h"
-#include "parallel.h"
+#include "mapgen/noise.h"
+#include "mapgen/palette.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -76,3 +78,5 @@ void PaintLand(Canvas& canvas, const Projection& proj, const World& world, const
   cairo_stroke(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

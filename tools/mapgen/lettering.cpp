@@ -1,9 +1,11 @@
-#include "lettering.h"
+#include "mapgen/lettering.h"
 
 #include <cmath>
 
-#include "palette.h"
-#include "text.h"
+#include "mapgen/palette.h"
+#include "mapgen/text.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -153,3 +155,5 @@ void PaintCartouches(Canvas& canvas, const Fonts& fonts) {
   Words(cr, {fonts.italic, 25, 1.5}, "et orbis volvitur", 4440, 120, Rgb{120, 40, 28});
   canvas.Flush();
 }
+
+}  // namespace mapgen

@@ -1,12 +1,14 @@
-#include "ornaments.h"
+#include "mapgen/ornaments.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "noise.h"
-#include "palette.h"
-#include "text.h"
+#include "mapgen/noise.h"
+#include "mapgen/palette.h"
+#include "mapgen/text.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -269,3 +271,5 @@ void PaintCompassRoses(Canvas& canvas, const Fonts& fonts) {
   Rose(cr, fonts, 4560, 1078, 100);
   canvas.Flush();
 }
+
+}  // namespace mapgen

@@ -1,16 +1,18 @@
-#include "painter.h"
+#include "mapgen/painter.h"
 
-#include "clouds.h"
-#include "dials.h"
-#include "fonts.h"
-#include "geography.h"
-#include "graticule.h"
-#include "land.h"
-#include "lettering.h"
-#include "ornaments.h"
-#include "palette.h"
-#include "projection.h"
-#include "sea.h"
+#include "mapgen/clouds.h"
+#include "mapgen/dials.h"
+#include "mapgen/fonts.h"
+#include "mapgen/geography.h"
+#include "mapgen/graticule.h"
+#include "mapgen/land.h"
+#include "mapgen/lettering.h"
+#include "mapgen/ornaments.h"
+#include "mapgen/palette.h"
+#include "mapgen/projection.h"
+#include "mapgen/sea.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -42,3 +44,5 @@ void PaintMap(Canvas& canvas, const std::string& atlas_dir) {
   PaintDials(canvas, fonts);
   PaintEdgeRules(canvas);
 }
+
+}  // namespace mapgen

@@ -1,11 +1,13 @@
-#include "text.h"
+#include "mapgen/text.h"
 
 #include <cairo-ft.h>
 
 #include <cmath>
 #include <vector>
 
-#include "canvas.h"
+#include "mapgen/canvas.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -121,3 +123,5 @@ void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, d
     a += dir * (adv + style.tracking) / radius;
   }
 }
+
+}  // namespace mapgen

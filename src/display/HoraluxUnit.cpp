@@ -2,7 +2,7 @@
 
 #include "display/band_random.h"
 #include "display/exit_rules.h"
-#include "app/resource_ids.h"
+#include "display/map_resource.h"
 #include "display/scrolling.h"
 
 TMainForm* MainForm = nullptr;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "saver/Horaluxscrunit1.h"
-#include "display/HoraluxUnit.h"
+#include "ui/application.h"
 #include "saver/thread_support.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST(StartWindow, NotCreatedByTheApplicationLeavesNothingToUndo) {
 }
 
 TEST(StartWindow, HandsOverOnceAboutThreeSecondsIn) {
-  ASSERT_EQ(MainForm, nullptr);  // nothing to show: the timing alone
+  ASSERT_EQ(ui::Application::Instance().MainForm(), nullptr);  // nothing to show: the timing alone
   auto form = CreateStartWindow();
   const DWORD start = GetTickCount();
   auto pumpTo = [&](DWORD ms) {

@@ -302,65 +302,61 @@ void Bitmap::Assign(const Bitmap& other) {
   yPels_ = other.yPels_;
 }
 
-void Bitmap::Parse(const uint8_t* data, size_t size, const uint8_t*& pixels,
-                   std::vector<RGBQUAD>& colors, int& w, int& h, int& bitCount) const {
+Bitmap::ParsedBmp Bitmap::Parse(const uint8_t* data, size_t size) {
   if (size < bmp::kHeadersSize || !bmp::HasSignature(data))
     throw Exception("Bitmap image is not valid");
   const bmp::Header header = bmp::ReadHeader(data);
-  w = header.width;
-  h = header.height;
-  bitCount = header.bitCount;
+  ParsedBmp parsed;
+  parsed.width = header.width;
+  parsed.height = header.height;
+  parsed.bitCount = header.bitCount;
+  parsed.xPels = header.xPelsPerMeter;
+  parsed.yPels = header.yPelsPerMeter;
+  const int w = parsed.width, h = parsed.height, bitCount = parsed.bitCount;
   if (header.infoSize < bmp::kInfoHeaderSize || w <= 0 || h <= 0 || header.compression != 0 ||
       (bitCount != 24 && bitCount != 8))
     throw Exception("Bitmap image is not valid");
   const uint64_t stride = bmp::Stride(uint64_t(w), uint32_t(bitCount));
   if (header.offBits > size || stride * uint64_t(h) > size - header.offBits)
     throw Exception("Bitmap image is not valid");
-  colors.clear();
   if (bitCount == 8) {
     uint32_t used = header.colorsUsed;
     if (used == 0 || used > 256) used = 256;
     const size_t tableAt = bmp::kFileHeaderSize + header.infoSize;
     if (tableAt + used * bmp::kColorEntrySize > header.offBits)
       throw Exception("Bitmap image is not valid");
-    colors.resize(256, RGBQUAD{0, 0, 0, 0});
-    std::memcpy(colors.data(), data + tableAt, used * bmp::kColorEntrySize);
+    parsed.colors.resize(256, RGBQUAD{0, 0, 0, 0});
+    std::memcpy(parsed.colors.data(), data + tableAt, used * bmp::kColorEntrySize);
   }
-  pixels = data + header.offBits;
+  parsed.pixels = data + header.offBits;
+  return parsed;
+}
+
+void Bitmap::Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed) {
+  Release();
+  store_ = std::move(store);
+  width_ = parsed.width;
+  height_ = parsed.height;
+  bitCount_ = parsed.bitCount;
+  colors_ = std::move(parsed.colors);
+  xPels_ = parsed.xPels;
+  yPels_ = parsed.yPels;
 }
 
 void Bitmap::LoadFromBmp(const uint8_t* data, size_t size) {
-  const uint8_t* pixels;
-  std::vector<RGBQUAD> colors;
-  int w, h, bitCount;
-  Parse(data, size, pixels, colors, w, h, bitCount);
-  auto store = NewStore(w, h, bitCount, colors);
-  std::memcpy(store->own, pixels, size_t(bmp::Stride(uint64_t(w), uint32_t(bitCount))) * h);
-  Release();
-  store_ = std::move(store);
-  width_ = w;
-  height_ = h;
-  bitCount_ = bitCount;
-  colors_ = std::move(colors);
-  xPels_ = int32_t(bmp::Read32(data + bmp::offset::kXPelsPerMeter));
-  yPels_ = int32_t(bmp::Read32(data + bmp::offset::kYPelsPerMeter));
+  ParsedBmp parsed = Parse(data, size);
+  auto store = NewStore(parsed.width, parsed.height, parsed.bitCount, parsed.colors);
+  std::memcpy(store->own, parsed.pixels,
+              size_t(bmp::Stride(uint64_t(parsed.width), uint32_t(parsed.bitCount))) *
+                  size_t(parsed.height));
+  Adopt(std::move(store), std::move(parsed));
 }
 
 void Bitmap::ViewBmp(const uint8_t* data, size_t size) {
-  const uint8_t* pixels;
-  std::vector<RGBQUAD> colors;
-  int w, h, bitCount;
-  Parse(data, size, pixels, colors, w, h, bitCount);
+  ParsedBmp parsed = Parse(data, size);
   auto store = std::make_shared<Store>();
-  store->bits = pixels;
-  Release();
-  store_ = std::move(store);
-  width_ = w;
-  height_ = h;
-  bitCount_ = bitCount;
-  colors_ = std::move(colors);
-  xPels_ = int32_t(bmp::Read32(data + bmp::offset::kXPelsPerMeter));
-  yPels_ = int32_t(bmp::Read32(data + bmp::offset::kYPelsPerMeter));
+  store->bits = parsed.pixels;
+  Adopt(std::move(store), std::move(parsed));
 }
 
 uint8_t* Bitmap::Bits() {

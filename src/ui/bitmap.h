@@ -104,8 +104,16 @@ class Bitmap : private CanvasTarget {
 
   static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,
                                          const std::vector<RGBQUAD>& colors);
-  void Parse(const uint8_t* data, size_t size, const uint8_t*& pixels,
-             std::vector<RGBQUAD>& colors, int& w, int& h, int& bitCount) const;
+  // A BMP file image's format, colours and where its pixels lie.
+  struct ParsedBmp {
+    const uint8_t* pixels = nullptr;
+    std::vector<RGBQUAD> colors;
+    int width = 0, height = 0, bitCount = 24, xPels = 0, yPels = 0;
+  };
+  // Throws ui::Exception on a malformed image.
+  static ParsedBmp Parse(const uint8_t* data, size_t size);
+  // This bitmap shows the parsed image from store from now on.
+  void Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed);
   void Release();
   // Makes the whole picture one private, writable DIB.
   void MakePrivate() const;

@@ -10,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/handle.h"
 #include "display/scrolling.h"
+#include "support/screen_grab.h"
 
 namespace {
 
@@ -103,29 +104,6 @@ bool NearColor(const ui::Bitmap& b, int x, int y, uint32_t color) {
     for (int ox = -1; ox <= 1; ++ox)
       if (b.Pixel(x + ox, y + oy) == color) return true;
   return false;
-}
-
-// What the panel shows, read back from the window.
-std::vector<uint32_t> CaptureClient(HWND hwnd, int w, int h) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ui::UniqueMemoryDC mem(CreateCompatibleDC(nullptr));
-  {
-    ui::SelectGuard keep(mem.get(), dib.get());
-    ui::WindowDC screen(hwnd);
-    BitBlt(mem.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> out(p, p + size_t(w) * h);
-  for (uint32_t& c : out) c &= 0xFFFFFF;
-  return out;
 }
 
 class MainFormTest : public testing::Test {
@@ -425,7 +403,7 @@ TEST_F(MainFormTest, ScreenMatchesThePicturesAfterScrolling) {
       if (i % 4 != 1) UpdateWindow(panel);  // sometimes two steps per paint
     }
     UpdateWindow(panel);
-    const std::vector<uint32_t> shown = CaptureClient(panel, w, h);
+    const std::vector<uint32_t> shown = GrabPixels(panel, 0, 0, w, h);
     auto reader = [](const MapPicture& m) {
       const ui::Bitmap& b = m.Picture();
       const uint8_t* bits = b.Bits();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "saver/e2e_support.h"
+#include "support/screen_grab.h"
 #include "ui/handle.h"
 
 namespace {
@@ -49,25 +50,11 @@ Capture CaptureRows(const RECT& r) {
   Capture c;
   c.width = r.right - r.left;
   const int h = r.bottom - r.top - 40;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = c.width;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ui::UniqueMemoryDC mem(CreateCompatibleDC(nullptr));
-  {
-    ui::SelectGuard keep(mem.get(), dib.get());
-    ui::WindowDC screen(nullptr);
-    c.at = GetTickCount();
-    BitBlt(mem.get(), 0, 0, c.width, h, screen.get(), r.left, r.top + 40, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
+  c.at = GetTickCount();
+  const std::vector<uint32_t> all = GrabPixels(nullptr, r.left, r.top + 40, c.width, h);
   for (int y = 0; y < h; y += 16, ++c.rows)
-    for (int x = 0; x < c.width; ++x) c.pixels.push_back(p[size_t(y) * c.width + x] & 0xFFFFFF);
+    c.pixels.insert(c.pixels.end(), all.begin() + ptrdiff_t(y) * c.width,
+                    all.begin() + ptrdiff_t(y + 1) * c.width);
   return c;
 }
 

@@ -139,14 +139,6 @@ class TwoMonitors : public testing::TestWithParam<Ending> {
       if (w.visible && w.className == className) out.push_back(w);
     return out;
   }
-  bool WaitForForeground(HWND hwnd, DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    while (GetForegroundWindow() != hwnd) {
-      if (static_cast<int32_t>(end - GetTickCount()) <= 0) return false;
-      host::PumpMessages(20);
-    }
-    return true;
-  }
   // One display on each monitor, and nothing else of the saver showing.
   void ExpectOneDisplayPerMonitor(const char* when) {
     const auto mains = VisibleWindows("TMainForm"), others = VisibleWindows("TMonitorForm");
@@ -198,7 +190,7 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   ASSERT_TRUE(main.has_value()) << "no display window";
   display = main->hwnd;
   ASSERT_TRUE(saver->WaitForWindow("TMonitorForm", 5000).has_value()) << "no display on the left monitor";
-  ASSERT_TRUE(WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
+  ASSERT_TRUE(host::WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
   // Past the first steps, in which a picture may still stand where the
   // designer put it (one tick at most) and the first hands come.
   host::PumpMessages(1500);
@@ -217,7 +209,7 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   ASSERT_NO_FATAL_FAILURE(ExpectOneDisplayPerMonitor("after a display change"));
   ExpectBothBandsDrift("after a display change");
 
-  ASSERT_TRUE(WaitForForeground(display, 2000));
+  ASSERT_TRUE(host::WaitForForeground(display, 2000));
   const DWORD asked = GetTickCount();
   if (GetParam() == Ending::TypedKey) {
     host::TypeCharacter('q');
@@ -232,7 +224,7 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   std::printf("run ended %lu ms after the request\n", GetTickCount() - asked);
   EXPECT_EQ(saver->ExitCode(), 0u);
   EXPECT_EQ(e2e::ScreenSaverRunning(), 0u) << "the mark outlived the run";
-  EXPECT_TRUE(WaitForForeground(hostWindow.hwnd(), 3000)) << "the earlier foreground window is not in front";
+  EXPECT_TRUE(host::WaitForForeground(hostWindow.hwnd(), 3000)) << "the earlier foreground window is not in front";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TwoMonitors,

@@ -42,6 +42,13 @@ TEST(BmpLayout, WritesTheMapPicturesHeadersByteForByte) {
   EXPECT_TRUE(bmp::HasSignature(out.data()));
 }
 
+// Every field of a header, in declaration order, to compare headers whole.
+std::vector<int64_t> Fields(const bmp::Header& h) {
+  return {h.fileSize,      h.offBits,    h.infoSize,       h.width,     h.height,
+          h.planes,        h.bitCount,   h.compression,    h.sizeImage, h.xPelsPerMeter,
+          h.yPelsPerMeter, h.colorsUsed, h.colorsImportant};
+}
+
 // Every field in its own place, signed ones with their sign.
 TEST(BmpLayout, ReadsBackEveryFieldWritten) {
   bmp::Header h;
@@ -66,20 +73,7 @@ TEST(BmpLayout, ReadsBackEveryFieldWritten) {
   EXPECT_EQ(out[39], 0x0A);
   EXPECT_EQ(out[30], 0x04);
   EXPECT_EQ(out[33], 0x01);
-  const bmp::Header r = bmp::ReadHeader(out);
-  EXPECT_EQ(r.fileSize, h.fileSize);
-  EXPECT_EQ(r.offBits, h.offBits);
-  EXPECT_EQ(r.infoSize, h.infoSize);
-  EXPECT_EQ(r.width, h.width);
-  EXPECT_EQ(r.height, h.height);
-  EXPECT_EQ(r.planes, h.planes);
-  EXPECT_EQ(r.bitCount, h.bitCount);
-  EXPECT_EQ(r.compression, h.compression);
-  EXPECT_EQ(r.sizeImage, h.sizeImage);
-  EXPECT_EQ(r.xPelsPerMeter, h.xPelsPerMeter);
-  EXPECT_EQ(r.yPelsPerMeter, h.yPelsPerMeter);
-  EXPECT_EQ(r.colorsUsed, h.colorsUsed);
-  EXPECT_EQ(r.colorsImportant, h.colorsImportant);
+  EXPECT_EQ(Fields(bmp::ReadHeader(out)), Fields(h));
   EXPECT_EQ(bmp::Read32(kMapHeaders + bmp::offset::kWidth), 5006u);
   EXPECT_EQ(bmp::Read16(kMapHeaders + bmp::offset::kBitCount), 24u);
 }

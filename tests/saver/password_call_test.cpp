@@ -23,26 +23,35 @@ class PasswordCall : public testing::Test {
   }
 };
 
-TEST_F(PasswordCall, EntryGetsTheSaversPasswordNameAndTheHostsWindow) {
-  ParentWindow = 12345;
-  CallPasswordProvider(HORALUX_PROVIDER_WITH_ENTRY);
-  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "SCRSAVE|12345|0|0");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "released");
-  EXPECT_EQ(GetModuleHandleA(HORALUX_PROVIDER_WITH_ENTRY), nullptr);
+// What the provider was called with, and that it was let go again, for a
+// provider with the entry, one without it, and none at all.
+struct ProviderCase {
+  const char* name;
+  const char* path;
+  int32_t parent;
+  const char* call;   // the arguments the entry saw; empty: not called
+  const char* state;  // "released" once loaded and let go; empty: never loaded
+};
+
+class PasswordCallOf : public PasswordCall,
+                       public testing::WithParamInterface<ProviderCase> {};
+
+TEST_P(PasswordCallOf, EntryCalledWhereThereIsOneAndTheProviderReleased) {
+  const ProviderCase& c = GetParam();
+  ParentWindow = c.parent;
+  CallPasswordProvider(c.path);
+  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), c.call);
+  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), c.state);
+  EXPECT_EQ(GetModuleHandleA(c.path), nullptr);
 }
 
-TEST_F(PasswordCall, ProviderWithoutTheEntryIsLoadedAndReleased) {
-  ParentWindow = 777;
-  CallPasswordProvider(HORALUX_PROVIDER_WITHOUT_ENTRY);
-  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "released");
-  EXPECT_EQ(GetModuleHandleA(HORALUX_PROVIDER_WITHOUT_ENTRY), nullptr);
-}
-
-TEST_F(PasswordCall, MissingProviderDoesNothing) {
-  CallPasswordProvider("Z:\\nonexistent\\MPR.DLL");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Providers, PasswordCallOf,
+    testing::Values(
+        ProviderCase{"WithEntry", HORALUX_PROVIDER_WITH_ENTRY, 12345, "SCRSAVE|12345|0|0",
+                     "released"},
+        ProviderCase{"WithoutEntry", HORALUX_PROVIDER_WITHOUT_ENTRY, 777, "", "released"},
+        ProviderCase{"Missing", "Z:\\nonexistent\\MPR.DLL", 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,14 +45,6 @@ class Run : public testing::Test {
     const DWORD age = GetTickCount() - shownAt;
     if (age < ms) host::PumpMessages(ms - age);
   }
-  bool WaitForForeground(HWND hwnd, DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    while (GetForegroundWindow() != hwnd) {
-      if (static_cast<int32_t>(end - GetTickCount()) <= 0) return false;
-      host::PumpMessages(20);
-    }
-    return true;
-  }
 
   host::HostWindow hostWindow{"Host stand-in", 100, 100, 400, 300};
   std::unique_ptr<host::SaverProcess> saver;
@@ -70,7 +62,7 @@ TEST_P(RunEnding, TakesTheMarkBackHoweverTheRunEnds) {
   PumpUntilRunAge(early ? 300 : 3600);
   EXPECT_EQ(e2e::ScreenSaverRunning(), 1u) << "not marked during the run";
   ASSERT_TRUE(saver->Running());
-  ASSERT_TRUE(WaitForForeground(display, 2000)) << "the keys would go elsewhere";
+  ASSERT_TRUE(host::WaitForForeground(display, 2000)) << "the keys would go elsewhere";
 
   const DWORD endAsked = GetTickCount();
   if (GetParam() == Ending::MouseMoves) {
@@ -108,7 +100,7 @@ TEST_F(Run, PutsTheDisplayBackInFrontOnceAboutThreeSecondsIn) {
   PumpUntilRunAge(1000);
   hostWindow.BringToFront();
   ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "could not take the front from the run";
-  ASSERT_TRUE(WaitForForeground(display, 5000)) << "the display window never came back to the front";
+  ASSERT_TRUE(host::WaitForForeground(display, 5000)) << "the display window never came back to the front";
   const DWORD back = GetTickCount() - shownAt;
   std::printf("display window back in front %lu ms after it showed\n", back);
   EXPECT_GE(back, 2300u);

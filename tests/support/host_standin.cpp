@@ -44,6 +44,15 @@ void PumpMessages(DWORD ms) {
   }
 }
 
+bool WaitForForeground(HWND hwnd, DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  while (GetForegroundWindow() != hwnd) {
+    if (static_cast<int32_t>(end - GetTickCount()) <= 0) return false;
+    PumpMessages(20);
+  }
+  return true;
+}
+
 // --- SaverProcess -----------------------------------------------------------
 
 SaverProcess::SaverProcess(const std::string& args, const std::string& exe) {

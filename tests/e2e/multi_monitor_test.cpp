@@ -16,17 +16,15 @@
 
 namespace {
 
-std::vector<RECT> g_monitors;
-
-BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT r, LPARAM) {
-  g_monitors.push_back(*r);
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT r, LPARAM found) {
+  reinterpret_cast<std::vector<RECT>*>(found)->push_back(*r);
   return TRUE;
 }
 
 std::vector<RECT> Monitors() {
-  g_monitors.clear();
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, 0);
-  return g_monitors;
+  std::vector<RECT> found;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 std::string Text(const RECT& r) {

@@ -105,7 +105,7 @@ TEST(Thread, TheBodyStartsOnlyOnceTheWholeObjectIsBuilt) {
   EXPECT_EQ(onHeap->seen, 42);
 }
 
-std::atomic<int> g_bodiesOfFailedThreads{0};
+std::atomic<int> bodiesOfFailedThreads{0};
 
 class FailsToBuild : public ui::Thread {
  public:
@@ -114,14 +114,14 @@ class FailsToBuild : public ui::Thread {
   }
 
  protected:
-  void Execute() override { ++g_bodiesOfFailedThreads; }
+  void Execute() override { ++bodiesOfFailedThreads; }
 };
 
 TEST(Thread, AThrowingConstructorNeverRunsTheBody) {
   for (int i = 0; i < 3; ++i) EXPECT_THROW(FailsToBuild(), std::runtime_error);
   EXPECT_THROW(new FailsToBuild(), std::runtime_error);
   Sleep(100);
-  EXPECT_EQ(g_bodiesOfFailedThreads, 0);
+  EXPECT_EQ(bodiesOfFailedThreads, 0);
 }
 
 ui::UniqueKernelHandle NewEvent(bool manual) {

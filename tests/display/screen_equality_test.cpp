@@ -16,6 +16,7 @@
 #include "ui/application.h"
 #include "ui/handle.h"
 #include "display/scrolling.h"
+#include "support/windows_path.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::vector<uint8_t> ReadFile(const char* path) {
 }
 
 const std::vector<uint8_t>& MapFile() {
-  static const std::vector<uint8_t> bmp = ReadFile(HORALUX_TEST_MAP_WINPATH);
+  static const std::vector<uint8_t> bmp = ReadFile(test::WindowsPath(HORALUX_TEST_MAP_BMP).c_str());
   return bmp;
 }
 

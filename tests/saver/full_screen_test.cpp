@@ -6,7 +6,7 @@
 
 #include "saver/Horaluxscrunit1.h"
 #include "ui/application.h"
-#include "saver/thread_support.h"
+#include "support/message_pump.h"
 
 namespace {
 

@@ -6,8 +6,13 @@
 
 #include "app/savInit.h"
 #include "saver/tpsavThr.h"
+#include "support/windows_path.h"
 
 namespace {
+
+// The providers as the system would name them (the build passes Unix paths).
+const std::string kWithEntry = test::WindowsPath(HORALUX_PROVIDER_WITH_ENTRY);
+const std::string kWithoutEntry = test::WindowsPath(HORALUX_PROVIDER_WITHOUT_ENTRY);
 
 std::string Env(const char* name) {
   char value[256] = {};
@@ -25,18 +30,18 @@ class PasswordCall : public testing::Test {
 
 TEST_F(PasswordCall, EntryGetsTheSaversPasswordNameAndTheHostsWindow) {
   ParentWindow = 12345;
-  CallPasswordProvider(HORALUX_PROVIDER_WITH_ENTRY);
+  CallPasswordProvider(kWithEntry);
   EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "SCRSAVE|12345|0|0");
   EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "released");
-  EXPECT_EQ(GetModuleHandleA(HORALUX_PROVIDER_WITH_ENTRY), nullptr);
+  EXPECT_EQ(GetModuleHandleA(kWithEntry.c_str()), nullptr);
 }
 
 TEST_F(PasswordCall, ProviderWithoutTheEntryIsLoadedAndReleased) {
   ParentWindow = 777;
-  CallPasswordProvider(HORALUX_PROVIDER_WITHOUT_ENTRY);
+  CallPasswordProvider(kWithoutEntry);
   EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "");
   EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "released");
-  EXPECT_EQ(GetModuleHandleA(HORALUX_PROVIDER_WITHOUT_ENTRY), nullptr);
+  EXPECT_EQ(GetModuleHandleA(kWithoutEntry.c_str()), nullptr);
 }
 
 TEST_F(PasswordCall, MissingProviderDoesNothing) {

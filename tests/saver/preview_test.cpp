@@ -8,7 +8,7 @@
 
 #include "ui/handle.h"
 #include "app/savInit.h"
-#include "saver/thread_support.h"
+#include "support/message_pump.h"
 #include "saver/tpsavThr.h"
 
 std::ostream& operator<<(std::ostream& os, const TRect& r) {

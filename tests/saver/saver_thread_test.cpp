@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "saver/thread_support.h"
+#include "support/message_pump.h"
 #include "saver/tpsavThr.h"
 
 std::ostream& operator<<(std::ostream& os, const TRect& r) {

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-#include "saver/e2e_support.h"
+#include "e2e/e2e_support.h"
+#include "support/message_pump.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ class Run : public testing::Test {
   }
   void PumpUntilRunAge(DWORD ms) {
     const DWORD age = GetTickCount() - shownAt;
-    if (age < ms) host::PumpMessages(ms - age);
+    if (age < ms) test::PumpMessages(ms - age);
   }
   bool WaitForForeground(HWND hwnd, DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     while (GetForegroundWindow() != hwnd) {
       if (static_cast<int32_t>(end - GetTickCount()) <= 0) return false;
-      host::PumpMessages(20);
+      test::PumpMessages(20);
     }
     return true;
   }
@@ -77,7 +78,7 @@ TEST_P(RunEnding, TakesTheMarkBackHoweverTheRunEnds) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     for (int i = 0; i < 12 && saver->Running(); ++i) {
       host::MoveMouseTo(cx / 4 + i * 25, cy / 2 + (i % 2) * 20);
-      host::PumpMessages(25);
+      test::PumpMessages(25);
     }
   } else {
     host::TypeCharacter('q');

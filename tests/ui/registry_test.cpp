@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/exception.h"
-#include "settings/registry_snapshot.h"
+#include "support/registry_snapshot.h"
 
 namespace {
 

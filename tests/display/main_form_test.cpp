@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "display/HoraluxUnit.h"
+#include "display/scrolling.h"
 #include "ui/application.h"
 #include "ui/handle.h"
-#include "display/scrolling.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display/HoraluxUnit.h"
-#include "ui/application.h"
 #include "support/windows_path.h"
+#include "ui/application.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "display/HoraluxUnit.h"
-#include "ui/application.h"
-#include "ui/handle.h"
 #include "display/scrolling.h"
 #include "support/windows_path.h"
+#include "ui/application.h"
+#include "ui/handle.h"
 
 namespace {
 

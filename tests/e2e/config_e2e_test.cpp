@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "settings/speed.h"
 #include "support/host_standin.h"
 #include "support/message_pump.h"
 #include "support/registry_snapshot.h"
-#include "settings/speed.h"
 
 namespace {
 

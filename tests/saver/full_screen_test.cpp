@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "saver/Horaluxscrunit1.h"
-#include "ui/application.h"
 #include "support/message_pump.h"
+#include "ui/application.h"
 
 namespace {
 

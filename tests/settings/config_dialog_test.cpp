@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
+#include "app/savInit.h"
+#include "settings/speed.h"
 #include "support/host_standin.h"
 #include "support/message_pump.h"
 #include "support/registry_snapshot.h"
-#include "app/savInit.h"
-#include "settings/speed.h"
+#include "ui/application.h"
 
 namespace {
 

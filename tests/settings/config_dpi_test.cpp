@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/handle.h"
 #include "support/host_standin.h"
 #include "support/message_pump.h"
 #include "support/registry_snapshot.h"
+#include "ui/handle.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <thread>
 
-#include "ui/application.h"
-#include "support/host_standin.h"
-#include "support/message_pump.h"
-#include "support/registry_snapshot.h"
 #include "app/savInit.h"
 #include "settings/speed.h"
 #include "settings/tpsavConf.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "support/registry_snapshot.h"
+#include "ui/application.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "support/host_standin.h"
+#include "support/message_pump.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/form.h"
-#include "support/host_standin.h"
-#include "support/message_pump.h"
 #include "ui/trackbar.h"
 
 namespace {

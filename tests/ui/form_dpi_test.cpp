@@ -2,11 +2,11 @@
 // pixel of its design to one pixel of the screen whatever the density.
 #include <gtest/gtest.h>
 
+#include "support/host_standin.h"
+#include "support/message_pump.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/form.h"
-#include "support/host_standin.h"
-#include "support/message_pump.h"
 
 namespace {
 

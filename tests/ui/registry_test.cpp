@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/exception.h"
 #include "support/registry_snapshot.h"
+#include "ui/exception.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "ui/application.h"
-#include "ui/exception.h"
 #include "support/host_standin.h"
 #include "support/message_pump.h"
+#include "ui/application.h"
+#include "ui/exception.h"
 #include "ui/timer.h"
 
 namespace {

@@ -4,12 +4,16 @@
 # horalux_stop_xvfb ends it; horalux_wine_env ROOT sets Wine's environment and
 # makes the prefix (WINEPREFIX when set, else the test prefix) if missing.
 #
-# The scripts open with the same prologue:
+# The scripts that make runs (test, run, bench, soak, fuzz) open with the
+# same prologue:
 #   set -euo pipefail
 #   root="$(cd "$(dirname "$0")/.." && pwd)"
 #   cd "$root"
-# (the test scripts leave out -e: they count their failed checks; the Wine
-# runner leaves out the cd: a test's working directory is its own.)
+# The build's helpers that take file arguments (installer.sh, sign.sh,
+# check-pe.sh, make-icon.sh, libjpeg-turbo.sh) and the Wine runner stay in
+# the caller's folder, so relative arguments and a test's working directory
+# keep their meaning; the test scripts leave out -e, as they count their
+# failed checks.
 #
 # Xvfb picks the display number itself (-displayfd): it takes the first one
 # whose socket it can create and writes the number back once it accepts

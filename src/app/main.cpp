@@ -4,13 +4,13 @@
 
 #include <exception>
 
-#include "saver/Horaluxscrunit1.h"
-#include "display/HoraluxUnit.h"
-#include "ui/application.h"
-#include "display/monitor_displays.h"
 #include "app/savInit.h"
-#include "settings/tpsavConf.h"
+#include "display/HoraluxUnit.h"
+#include "display/monitor_displays.h"
+#include "saver/Horaluxscrunit1.h"
 #include "saver/tpsavThr.h"
+#include "settings/tpsavConf.h"
+#include "ui/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before the application object: nothing may look at windows yet.

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/clock_hands.h"
-#include "ui/form.h"
 #include "picture/JpgImg.h"
+#include "ui/form.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"

@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "ui/handle.h"
 #include "picture/jpeg_bmp.h"
+#include "ui/handle.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "picture/jpeg_options.h"
 #include "ui/exception.h"
 #include "ui/image.h"
-#include "picture/jpeg_options.h"
 
 class EJPEGException : public ui::Exception {
  public:

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "ui/handle.h"
 #include "app/savInit.h"
-#include "ui/timer.h"
 #include "saver/tpsavThr.h"
+#include "ui/handle.h"
+#include "ui/timer.h"
 
 TRect PreviewRect;
 TSaverThread* PreviewThread = nullptr;

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "saver/dirty_rect.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
-#include "saver/dirty_rect.h"
 #include "ui/thread.h"
 
 // Milliseconds between two periodic calls of a saver thread.

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "display/HoraluxUnit.h"
-#include "ui/application.h"
 #include "display/scrolling.h"
+#include "ui/application.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "display/HoraluxUnit.h"
-#include "ui/application.h"
-#include "ui/handle.h"
 #include "display/scrolling.h"
 #include "support/screen_grab.h"
+#include "ui/application.h"
+#include "ui/handle.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "display/HoraluxUnit.h"
-#include "ui/application.h"
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
+#include "ui/application.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "display/HoraluxUnit.h"
-#include "ui/application.h"
-#include "ui/handle.h"
 #include "display/scrolling.h"
 #include "support/screen_grab.h"
+#include "support/windows_path.h"
+#include "ui/application.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> ReadFile(const char* path) {
 }
 
 const std::vector<uint8_t>& MapFile() {
-  static const std::vector<uint8_t> bmp = ReadFile(HORALUX_TEST_MAP_WINPATH);
+  static const std::vector<uint8_t> bmp = ReadFile(test::WindowsPath(HORALUX_TEST_MAP_BMP).c_str());
   return bmp;
 }
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "saver/e2e_support.h"
+#include "e2e/e2e_support.h"
+#include "support/message_pump.h"
 #include "support/screen_grab.h"
 #include "ui/handle.h"
 
@@ -156,7 +157,7 @@ class TwoMonitors : public testing::TestWithParam<Ending> {
   // about ten pixels.
   void ExpectBothBandsDrift(const char* when) {
     const Capture p0 = CaptureRows(kPrimary), l0 = CaptureRows(kLeft);
-    host::PumpMessages(1000);
+    test::PumpMessages(1000);
     const Capture p1 = CaptureRows(kPrimary), l1 = CaptureRows(kLeft);
     struct Look {
       const char* monitor;
@@ -188,10 +189,10 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   ASSERT_TRUE(main.has_value()) << "no display window";
   display = main->hwnd;
   ASSERT_TRUE(saver->WaitForWindow("TMonitorForm", 5000).has_value()) << "no display on the left monitor";
-  ASSERT_TRUE(host::WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
+  ASSERT_TRUE(test::WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
   // Past the first steps, in which a picture may still stand where the
   // designer put it (one tick at most) and the first hands come.
-  host::PumpMessages(1500);
+  test::PumpMessages(1500);
   ASSERT_NO_FATAL_FAILURE(ExpectOneDisplayPerMonitor("at the start"));
   EXPECT_EQ(e2e::ScreenSaverRunning(), 1u) << "not marked during the run";
   ExpectBothBandsDrift("at the start");
@@ -202,12 +203,12 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(w.hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080), SMTO_NORMAL, 2000, &result);
   }
-  host::PumpMessages(300);
+  test::PumpMessages(300);
   ASSERT_TRUE(saver->Running()) << "a display change ended the run";
   ASSERT_NO_FATAL_FAILURE(ExpectOneDisplayPerMonitor("after a display change"));
   ExpectBothBandsDrift("after a display change");
 
-  ASSERT_TRUE(host::WaitForForeground(display, 2000));
+  ASSERT_TRUE(test::WaitForForeground(display, 2000));
   const DWORD asked = GetTickCount();
   if (GetParam() == Ending::TypedKey) {
     host::TypeCharacter('q');
@@ -215,14 +216,14 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
     // Over the middle of the left monitor, where its band lies.
     for (int i = 0; i < 12 && saver->Running(); ++i) {
       MoveMouseOnDesktop(-900 + i * 30, 500 + (i % 2) * 20);
-      host::PumpMessages(25);
+      test::PumpMessages(25);
     }
   }
   ASSERT_TRUE(saver->WaitForExit(5000)) << "the run did not end";
   std::printf("run ended %lu ms after the request\n", GetTickCount() - asked);
   EXPECT_EQ(saver->ExitCode(), 0u);
   EXPECT_EQ(e2e::ScreenSaverRunning(), 0u) << "the mark outlived the run";
-  EXPECT_TRUE(host::WaitForForeground(hostWindow.hwnd(), 3000)) << "the earlier foreground window is not in front";
+  EXPECT_TRUE(test::WaitForForeground(hostWindow.hwnd(), 3000)) << "the earlier foreground window is not in front";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TwoMonitors,

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "saver/Horaluxscrunit1.h"
+#include "support/message_pump.h"
 #include "ui/application.h"
-#include "saver/thread_support.h"
 
 namespace {
 

@@ -6,8 +6,13 @@
 
 #include "app/savInit.h"
 #include "saver/tpsavThr.h"
+#include "support/windows_path.h"
 
 namespace {
+
+// The providers as the system would name them (the build passes Unix paths).
+const std::string kWithEntry = test::WindowsPath(HORALUX_PROVIDER_WITH_ENTRY);
+const std::string kWithoutEntry = test::WindowsPath(HORALUX_PROVIDER_WITHOUT_ENTRY);
 
 std::string Env(const char* name) {
   char value[256] = {};
@@ -48,9 +53,9 @@ TEST_P(PasswordCallOf, EntryCalledWhereThereIsOneAndTheProviderReleased) {
 INSTANTIATE_TEST_SUITE_P(
     Providers, PasswordCallOf,
     testing::Values(
-        ProviderCase{"WithEntry", HORALUX_PROVIDER_WITH_ENTRY, 12345, "SCRSAVE|12345|0|0",
+        ProviderCase{"WithEntry", kWithEntry.c_str(), 12345, "SCRSAVE|12345|0|0",
                      "released"},
-        ProviderCase{"WithoutEntry", HORALUX_PROVIDER_WITHOUT_ENTRY, 777, "", "released"},
+        ProviderCase{"WithoutEntry", kWithoutEntry.c_str(), 777, "", "released"},
         ProviderCase{"Missing", "Z:\\nonexistent\\MPR.DLL", 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "mapgen/bmp_writer.h"
 #include "display/clock_faces.h"
+#include "mapgen/bmp_writer.h"
 #include "mapgen/painter.h"
 
 int main(int argc, char** argv) {

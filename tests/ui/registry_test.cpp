@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "support/registry_snapshot.h"
 #include "ui/exception.h"
-#include "settings/registry_snapshot.h"
 
 namespace {
 

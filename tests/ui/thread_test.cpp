@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "saver/thread_support.h"
+#include "support/message_pump.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "display/HoraluxUnit.h"
 #include "display/scrolling.h"
+#include "support/app_pump.h"
 #include "support/screen_grab.h"
 #include "ui/application.h"
 #include "ui/handle.h"
@@ -37,14 +38,6 @@ const ui::Bitmap& TestPicture() {
     return b;
   }();
   return picture;
-}
-
-void Pump(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  do {
-    ui::Application::Instance().ProcessMessages();
-    Sleep(5);
-  } while (int(end - GetTickCount()) > 0);
 }
 
 double SegmentDistance(double px, double py, const HandStroke& s) {
@@ -197,7 +190,7 @@ TEST_F(MainFormTest, TimersRunTheBandAndTheHands) {
   f.Show();
   // Where the band would be without the jump rules.
   const int left = f.img1.Left(), direction = MapDirection;
-  Pump(650);
+  test::PumpApplication(650);
   EXPECT_EQ(f.Timerrita.Interval(), 1000u);
   const HandStroke hour = ClockStrokes(now)[0];
   EXPECT_EQ(f.img1.Picture().Pixel((hour.From.X + hour.To.X) / 2, (hour.From.Y + hour.To.Y) / 2),
@@ -360,7 +353,7 @@ TEST_F(MainFormTest, TypedCharacterClosesOtherKeysDoNot) {
     const LPARAM scan = LPARAM(MapVirtualKeyA(k.vk, 0)) << 16;
     PostMessageA(h, WM_KEYDOWN, k.vk, 1 | scan);
     PostMessageA(h, WM_KEYUP, k.vk, 1 | scan | 0xC0000000);
-    Pump(30);
+    test::PumpApplication(30);
     EXPECT_EQ(closes, k.closes ? 1 : 0);
   }
   closes = 0;

@@ -445,8 +445,8 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     const int rows = r.bottom - r.top;
     info.header.biWidth = width_;
     info.header.biHeight = rows;
-    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows, r.left, 0,
-                      0, rows, store_->bits + size_t(height_ - r.bottom) * Stride(), bmi,
+    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows,
+                      r.left, 0, 0, rows, store_->bits + size_t(height_ - r.bottom) * Stride(), bmi,
                       DIB_RGB_COLORS);
   };
   if (liveTiles_ == 0) {
@@ -465,7 +465,8 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   // Row of cells by row; rows without private cells join into one copy.
   int cleanTop = s.top;
   for (int row = s.top / kTile; row * kTile < s.bottom; ++row) {
-    const int top = std::max(int(s.top), row * kTile), bottom = std::min(int(s.bottom), (row + 1) * kTile);
+    const int top = std::max(int(s.top), row * kTile),
+              bottom = std::min(int(s.bottom), (row + 1) * kTile);
     auto tileAt = [&](int col) -> const Tile* {
       const Tile* t = tiles_[size_t(row) * TileColumns() + col].get();
       return t && t->live ? t : nullptr;
@@ -479,7 +480,8 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
       const Tile* t = tileAt(col);
       if (!t) continue;
       const RECT cell = TileRect(row * TileColumns() + col);
-      const int l = std::max(int(s.left), int(cell.left)), r = std::min(int(s.right), int(cell.right));
+      const int l = std::max(int(s.left), int(cell.left)),
+                r = std::min(int(s.right), int(cell.right));
       if (runStart < l) shared(RECT{runStart, top, l, bottom});
       own(*t, cell, RECT{l, top, r, bottom});
       runStart = r;

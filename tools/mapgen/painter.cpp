@@ -14,19 +14,9 @@
 
 namespace mapgen {
 
-namespace {
-
-// Loads the fonts first, so a missing one stops the run before any work.
-struct LoadedFonts {
-  Fonts fonts = LoadFonts();
-  ~LoadedFonts() { ReleaseFonts(fonts); }
-};
-
-}  // namespace
-
 void PaintMap(Canvas& canvas, const std::string& atlas_dir) {
-  LoadedFonts loaded;
-  const Fonts& fonts = loaded.fonts;
+  // The fonts first, so a missing one stops the run before any work.
+  const Fonts fonts = LoadFonts();
   const Projection proj = PictureProjection(canvas.width(), canvas.height());
   World world = LoadWorld(atlas_dir, ink::kTintCount);
   Geography geo = Rasterize(world, proj, canvas.width(), canvas.height());

@@ -6,7 +6,7 @@
 #   make sign    signs both into build/signed (SIGN_CERT=... SIGN_KEY=...)
 #   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
 #   make soak    runs the saver MINUTES (default 30) and fails if its memory grows
-.PHONY: all deps build native win32 map test run bench clean installer sign fuzz soak
+.PHONY: all deps build native win32 test run bench clean installer sign fuzz soak
 
 JOBS ?= $(shell nproc)
 ARGS ?= /s

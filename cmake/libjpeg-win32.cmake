@@ -1,7 +1,6 @@
 # libjpeg for the Windows tree: libjpeg-turbo cross-built from Debian's source
 # package as a static library (release 6 API), once, under build/deps.
 # Defines the imported target horalux_libjpeg.
-set(HORALUX_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/deps CACHE PATH "Where fetched and prebuilt dependencies live")
 set(_jpeg_prefix ${HORALUX_DEPS_DIR}/libjpeg-win32)
 add_custom_command(
   OUTPUT ${_jpeg_prefix}/lib/libjpeg.a

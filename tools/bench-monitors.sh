@@ -16,7 +16,8 @@ measure() {  # prints "VmRSS VmHWM" in kB for one run on the given layout
   local layout="$1"
   horalux_start_xorg_multi "$root" "$layout"
   (
-    export DISPLAY="$HORALUX_MULTI_DISPLAY" WINEPREFIX="$HORALUX_MULTI_PREFIX" WINEARCH=win32 WINEDEBUG=-all
+    export DISPLAY="$HORALUX_MULTI_DISPLAY" WINEPREFIX="$HORALUX_MULTI_PREFIX"
+    horalux_wine_env "$root"
     wine "$root/build/win32/horalux.scr" /s &
     local wine_pid=$! saver=""
     for _ in $(seq 100); do

@@ -51,8 +51,8 @@ cd "$root"
   done
 )
 
-# ---- Display under Wine. Each size has its own Xvfb (:66 for 1920x1080,
-# :67 for 3840x2160, numbers kept for the bench). On each, display_bench
+# ---- Display under Wine. Each size has a private Xvfb of its own (the
+# shared start-up: the server picks a free number). On each, display_bench
 # (CPU time of one hand tick and of one scrolling step with its repaint,
 # on pictures that are on screen), then the saver (/s) against the
 # scroll-only reference program in alternating rounds: CPU of the program,
@@ -62,6 +62,7 @@ cd "$root"
 # program itself (not whatever horalux.scr runs elsewhere on the machine).
 (
   . tools/xvfb.sh
+  export HORALUX_FORCE_XVFB=1
   cmake --build build/win32 --target display_bench scroll_reference horalux >/dev/null
   saver_exe="${HORALUX_BENCH_SAVER:-$root/build/win32/horalux.scr}"
   ref_exe="$root/build/win32/tests/display/scroll_reference.exe"
@@ -71,7 +72,7 @@ cd "$root"
   xvfb=""
   cleanup() {
     for p in saver reference tool; do WINEPREFIX="$bench_dir/prefix-$p" wineserver -k >/dev/null 2>&1 || true; done
-    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    horalux_stop_xvfb
   }
   trap cleanup EXIT
 
@@ -134,17 +135,15 @@ cd "$root"
   }
 
   mkdir -p "$bench_dir" build/screenshots
-  for size in ${HORALUX_BENCH_SIZES:-1920x1080:66 3840x2160:67}; do
-    geometry="${size%%:*}" display="${size##*:}"
-    if [ -e "/tmp/.X$display-lock" ]; then echo "display :$display is taken" >&2; exit 1; fi
-    Xvfb ":$display" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=":$display"
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+  # Sizes as WxH; a ":N" after one (the display numbers of old) is ignored.
+  for size in ${HORALUX_BENCH_SIZES:-1920x1080 3840x2160}; do
+    geometry="${size%%:*}"
+    horalux_start_xvfb "${geometry}x24"
+    xvfb=$HORALUX_XVFB_PID
     for p in tool saver reference; do prepare_prefix "$p"; done
 
     echo "Display $geometry: display_bench, ${HORALUX_BENCH_STEPS:-300} scroll steps per row"
-    (export WINEPREFIX="$bench_dir/prefix-tool" WINEARCH=win32 WINEDEBUG=-all
+    (export WINEPREFIX="$bench_dir/prefix-tool"; horalux_wine_env "$root"
      map_win="$(winepath -w "$root/build/map/horalux-map.bmp" 2>/dev/null)"
      wine build/win32/tests/display/display_bench.exe "$map_win" "${HORALUX_BENCH_STEPS:-300}")
 

@@ -22,11 +22,12 @@ seconds="${FUZZ_SECONDS:-60}"
 targets=(${FUZZ_TARGETS:-command_line jpeg_bmp})
 jobs="${FUZZ_JOBS:-2}"
 out="$root/build/fuzz"
+deps="$root/build/deps"  # the build's own (the default of HORALUX_DEPS_DIR)
 
-bash tools/libjpeg-turbo.sh fuzz build/deps
+bash tools/libjpeg-turbo.sh fuzz "$deps"
 if [ ! -f "$out/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S tests/fuzz -B "$out" -G Ninja \
-    -DHORALUX_FUZZ_LIBJPEG="$root/build/deps/libjpeg-fuzz" >/dev/null
+    -DHORALUX_FUZZ_LIBJPEG="$deps/libjpeg-fuzz" >/dev/null
 fi
 cmake --build "$out" -j "$(nproc)"
 

@@ -18,6 +18,9 @@
 # warm-up.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The file to judge is named from the caller's folder.
+if [ "${1:-}" = judge ]; then set -- judge "$(realpath -m "${2:?file of samples}")"; fi
+cd "$root"
 
 MINUTES="${MINUTES:-30}"
 INTERVAL="${INTERVAL:-30}"
@@ -60,7 +63,6 @@ if [ "${1:-}" = judge ]; then
   exit $?
 fi
 
-cd "$root"
 . tools/xvfb.sh
 scr="$root/build/win32/horalux.scr"
 [ -f "$scr" ] || { echo "soak: no $scr (make build first)" >&2; exit 1; }

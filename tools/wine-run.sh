@@ -4,6 +4,7 @@
 # tests too. Without a display it starts a private Xvfb for this one run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# No cd: the program runs in the folder ctest (or the caller) chose.
 . "$root/tools/xvfb.sh"
 trap horalux_stop_xvfb EXIT
 horalux_start_xvfb 1920x1080x24

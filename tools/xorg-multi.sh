@@ -11,6 +11,7 @@
 # Run:     tools/xorg-multi.sh run COMMAND...  runs COMMAND with DISPLAY and
 #          WINEPREFIX of the rig, starting a private one when
 #          HORALUX_MULTI_DISPLAY is not set.
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 HORALUX_XORG_PID=""
 HORALUX_XORG_DIR=""
 
@@ -121,15 +122,8 @@ horalux_multi_wine_env() {
   local root="$1"
   export HORALUX_MULTI_PREFIX="${HORALUX_MULTI_PREFIX:-$root/build/win32/wineprefix-multi}"
   (
-    export DISPLAY="$HORALUX_MULTI_DISPLAY" WINEPREFIX="$HORALUX_MULTI_PREFIX" WINEARCH=win32
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      mkdir -p "$WINEPREFIX"
-      wineboot -i >/dev/null 2>&1 || true
-    fi
-    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
-    fi
+    export DISPLAY="$HORALUX_MULTI_DISPLAY" WINEPREFIX="$HORALUX_MULTI_PREFIX"
+    horalux_wine_env "$root"
     # Started here, not inside a test whose output pipe they would hold.
     wineserver -p >/dev/null 2>&1 || true
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
@@ -160,6 +154,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       fi
       export DISPLAY="$HORALUX_MULTI_DISPLAY"
       export WINEPREFIX="${HORALUX_MULTI_PREFIX:-$root/build/win32/wineprefix-multi}"
+      horalux_wine_env "$root"
       set +e
       "$@"
       rc=$?

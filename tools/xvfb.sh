@@ -1,12 +1,27 @@
-# Sourced by the scripts: starts a private Xvfb when there is no display and
-# stops it on exit, and sets up Wine's prefix. Sets DISPLAY.
+# The one display and Wine set-up, sourced by every script that runs Wine or
+# needs a display: horalux_start_xvfb starts a private Xvfb when there is no
+# display (or always, with HORALUX_FORCE_XVFB) and sets DISPLAY;
+# horalux_stop_xvfb ends it; horalux_wine_env ROOT sets Wine's environment and
+# makes the prefix (WINEPREFIX when set, else the test prefix) if missing.
+#
+# The scripts that make runs (test, run, bench, soak, fuzz) open with the
+# same prologue:
+#   set -euo pipefail
+#   root="$(cd "$(dirname "$0")/.." && pwd)"
+#   cd "$root"
+# The build's helpers that take file arguments (installer.sh, sign.sh,
+# check-pe.sh, make-icon.sh, libjpeg-turbo.sh) and the Wine runner stay in
+# the caller's folder, so relative arguments and a test's working directory
+# keep their meaning; the test scripts leave out -e, as they count their
+# failed checks.
 #
 # Xvfb picks the display number itself (-displayfd): it takes the first one
 # whose socket it can create and writes the number back once it accepts
 # connections. Checking for a free number first and starting a server on it
 # afterwards would let another server take that number in between, and the
 # tests would then run on someone else's display.
-HORALUX_XVFB_PID=""
+# Kept when sourced again (xorg-multi.sh sources it too).
+HORALUX_XVFB_PID="${HORALUX_XVFB_PID:-}"
 horalux_stop_xvfb() {
   if [ -n "$HORALUX_XVFB_PID" ]; then
     kill "$HORALUX_XVFB_PID" 2>/dev/null || true

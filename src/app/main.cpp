@@ -4,13 +4,13 @@
 
 #include <exception>
 
-#include "Horaluxscrunit1.h"
-#include "HoraluxUnit.h"
-#include "application.h"
-#include "monitor_displays.h"
-#include "savInit.h"
-#include "tpsavConf.h"
-#include "tpsavThr.h"
+#include "app/savInit.h"
+#include "display/HoraluxUnit.h"
+#include "display/monitor_displays.h"
+#include "saver/Horaluxscrunit1.h"
+#include "saver/tpsavThr.h"
+#include "settings/tpsavConf.h"
+#include "ui/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before the application object: nothing may look at windows yet.

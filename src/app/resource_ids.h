@@ -1,5 +1,5 @@
-// Resource identifiers shared by the resource script and the code.
+// Resource identifiers of the program itself; the map picture's is the
+// display's (display/map_resource.h).
 #pragma once
 #define IDS_DESCRIPTION 1     // the saver's name in the host's list
-#define IDR_MAP_PICTURE 100   // the map picture, a BMP file
 #define IDI_HORALUX 1

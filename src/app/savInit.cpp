@@ -1,4 +1,4 @@
-#include "savInit.h"
+#include "app/savInit.h"
 
 #include <windows.h>
 

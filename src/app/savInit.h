@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "command_line.h"
+#include "app/command_line.h"
 
 struct HWND__;  // the window handle type, without pulling in windows.h
 

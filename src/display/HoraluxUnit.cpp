@@ -1,9 +1,9 @@
-#include "HoraluxUnit.h"
+#include "display/HoraluxUnit.h"
 
-#include "band_random.h"
-#include "exit_rules.h"
-#include "resource_ids.h"
-#include "scrolling.h"
+#include "display/band_random.h"
+#include "display/exit_rules.h"
+#include "display/map_resource.h"
+#include "display/scrolling.h"
 
 TMainForm* MainForm = nullptr;
 int MouseMoveCount = 0;

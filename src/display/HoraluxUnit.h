@@ -4,13 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "clock_hands.h"
-#include "form.h"
-#include "JpgImg.h"
-#include "image.h"
-#include "label.h"
-#include "panel.h"
-#include "timer.h"
+#include "display/clock_hands.h"
+#include "picture/JpgImg.h"
+#include "ui/form.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/timer.h"
 
 // The picture control class of the three map pictures.
 using MapPicture = TJPEGImage;
@@ -22,16 +22,21 @@ class TMainForm : public ui::Form {
 
   // Components, in the designer's declaration order; the stacking order on
   // the panel is set up in the constructor.
-  ui::Timer Timer1{1000, true};
-  ui::Panel Panelbild;
-  ui::Timer Timermove{100, false};
-  ui::Label Label1;
-  ui::Timer Timer22{5000, true};
-  MapPicture img1;
-  MapPicture img2;
-  MapPicture imgrita1;
-  ui::Timer Timerrita{100, true};
+  ui::Timer Timer1{1000, true};     // empties the mouse-move count each second
+  ui::Panel Panelbild;              // the black panel filling the window; carries the rest
+  ui::Timer Timermove{100, false};  // one scrolling step every 100 ms, from the first activation
+  ui::Label Label1;                 // the credits line, shown for the first five seconds
+  ui::Timer Timer22{5000, true};    // hides the credits line after five seconds, once
+  MapPicture img1;                  // the moving map; holds the stored picture
+  MapPicture img2;                  // the copy one picture width beside img1: the band's wrap
+  MapPicture imgrita1;              // hidden, still: the hand-free map each tick starts from
+  ui::Timer Timerrita{100, true};   // redraws all hands; 100 ms first, then every second
 
+  // Handlers: FormKeyPress closes the window on a typed character;
+  // FormActivate maximises it, runs PlaceMap and starts Timermove;
+  // FormCreate seeds the random generator and zeroes the mouse-move count;
+  // img1MouseMove (all three pictures) closes on the sixth move within one
+  // period of Timer1. Each timer handler does what its timer says above.
   void FormKeyPress(char& key);
   void FormActivate();
   void Timer1Timer();

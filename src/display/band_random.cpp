@@ -1,4 +1,4 @@
-#include "band_random.h"
+#include "display/band_random.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "clock_faces.h"
+#include "display/clock_faces.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "clock_hands.h"
+#include "display/clock_hands.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "clock_faces.h"
+#include "display/clock_faces.h"
 
 struct TimeOfDay {
   int Hour;    // 0..23

@@ -1,7 +1,7 @@
-#include "monitor_displays.h"
+#include "display/monitor_displays.h"
 
-#include "band_random.h"
-#include "scrolling.h"
+#include "display/band_random.h"
+#include "display/scrolling.h"
 
 std::function<std::vector<MonitorArea>()> ReadMonitors = SystemMonitors;
 

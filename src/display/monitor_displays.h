@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "HoraluxUnit.h"
-#include "monitor_layout.h"
+#include "display/HoraluxUnit.h"
+#include "display/monitor_layout.h"
 
 class TMonitorForm : public TMainForm {
  public:

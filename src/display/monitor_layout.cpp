@@ -1,8 +1,8 @@
-#include "monitor_layout.h"
+#include "display/monitor_layout.h"
 
 #include <algorithm>
 
-#include "scrolling.h"
+#include "display/scrolling.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ std::vector<DisplayArea> LayDisplays(const std::vector<MonitorArea>& monitors, i
   }
   if (usable.empty()) return {};
 
-  auto primary = std::find_if(usable.begin(), usable.end(), [](const MonitorArea* m) { return m->Primary; });
+  auto primary =
+      std::find_if(usable.begin(), usable.end(), [](const MonitorArea* m) { return m->Primary; });
   if (primary == usable.end())
     primary = std::find_if(usable.begin(), usable.end(),
                            [](const MonitorArea* m) { return Contains(m->Rect, 0, 0); });
@@ -42,7 +43,8 @@ std::vector<DisplayArea> LayDisplays(const std::vector<MonitorArea>& monitors, i
   return out;
 }
 
-ReLayPlan PlanReLay(const std::vector<ScreenRect>& existing, const std::vector<DisplayArea>& wanted) {
+ReLayPlan PlanReLay(const std::vector<ScreenRect>& existing,
+                    const std::vector<DisplayArea>& wanted) {
   ReLayPlan plan;
   plan.Source.assign(wanted.size(), -1);
   std::vector<bool> taken(existing.size(), false);

@@ -49,4 +49,5 @@ struct ReLayPlan {
   // Open displays that no monitor needs any more, to be closed.
   std::vector<int> Closed;
 };
-ReLayPlan PlanReLay(const std::vector<ScreenRect>& existing, const std::vector<DisplayArea>& wanted);
+ReLayPlan PlanReLay(const std::vector<ScreenRect>& existing,
+                    const std::vector<DisplayArea>& wanted);

@@ -1,4 +1,4 @@
-#include "scrolling.h"
+#include "display/scrolling.h"
 
 BandStep ScrollBand(int img1Left, int img2Left, int direction, int width) {
   const int l = direction == 1 ? img1Left + 1 : img1Left - 1;

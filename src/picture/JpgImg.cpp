@@ -1,4 +1,4 @@
-#include "JpgImg.h"
+#include "picture/JpgImg.h"
 
 #include <windows.h>
 
@@ -8,14 +8,14 @@
 #include <new>
 #include <string>
 
-#include "handle.h"
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
+#include "ui/handle.h"
 
 namespace {
 
 std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
-  ui::UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  ui::UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) throw ui::Exception("Cannot open file " + name);
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) throw ui::Exception("Stream read error");

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "exception.h"
-#include "image.h"
-#include "jpeg_options.h"
+#include "picture/jpeg_options.h"
+#include "ui/exception.h"
+#include "ui/image.h"
 
 class EJPEGException : public ui::Exception {
  public:

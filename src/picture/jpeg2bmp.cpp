@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
 
 namespace {
 
@@ -37,9 +37,10 @@ DecodeOptions ParseOptions(int argc, char** argv, int first) {
     const std::string a = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (a == "--colors") {
-      o.NumOfColors = Choose<TNumOfColors>(
-          a, value,
-          {{"16", TNumOfColors::_16}, {"256", TNumOfColors::_256}, {"true", TNumOfColors::TrueColor}});
+      o.NumOfColors = Choose<TNumOfColors>(a, value,
+                                           {{"16", TNumOfColors::_16},
+                                            {"256", TNumOfColors::_256},
+                                            {"true", TNumOfColors::TrueColor}});
       ++i;
     } else if (a == "--dct") {
       o.DCTMethod = Choose<TDCTMethod>(a, value,

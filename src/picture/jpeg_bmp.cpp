@@ -1,4 +1,4 @@
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,23 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "jpeg_decoder.h"
+#include "picture/bmp_layout.h"
+#include "picture/jpeg_decoder.h"
 
 namespace jpegbmp {
 
 namespace {
-
-constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoHeaderSize = 40;
-
-void Put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
 
 // The shape of the BMP file for the decoder's output dimensions.
 struct BmpLayout {
@@ -54,10 +43,10 @@ BmpLayout PlanBmp(j_decompress_ptr cinfo, const DecodeLimits& limits) {
   l.height = cinfo->output_height;
   l.bitCount = (cinfo->out_color_space == JCS_RGB && !cinfo->quantize_colors) ? 24 : 8;
   const uint32_t colorEntries = l.bitCount == 8 ? 256 : 0;
-  l.headerSize = kFileHeaderSize + kInfoHeaderSize + colorEntries * 4;
+  l.headerSize = bmp::kHeadersSize + colorEntries * bmp::kColorEntrySize;
   // 64 bits: libjpeg allows 65500 x 65500, whose BMP size overflows 32 bits.
   const uint64_t pixelBytes = uint64_t(l.width) * (l.bitCount / 8);
-  const uint64_t stride = (pixelBytes + 3) & ~uint64_t(3);
+  const uint64_t stride = bmp::Stride(l.width, l.bitCount);
   const uint64_t fileSize = l.headerSize + stride * l.height;
   const uint64_t limit = std::min(limits.MaxBmpBytes, kMaxBmpFileSize);
   if (fileSize > limit)
@@ -71,25 +60,22 @@ BmpLayout PlanBmp(j_decompress_ptr cinfo, const DecodeLimits& limits) {
 }
 
 void WriteHeaders(j_decompress_ptr cinfo, const BmpLayout& l, uint8_t* out) {
-  std::memset(out, 0, l.headerSize);
-  out[0] = 'B';
-  out[1] = 'M';
-  Put32(out + 2, l.fileSize);
-  Put32(out + 10, l.headerSize);
-  uint8_t* info = out + kFileHeaderSize;
-  Put32(info + 0, kInfoHeaderSize);
-  Put32(info + 4, l.width);
-  Put32(info + 8, l.height);  // positive: bottom row first
-  Put16(info + 12, 1);
-  Put16(info + 14, l.bitCount);
+  bmp::Header h;
+  h.fileSize = l.fileSize;
+  h.offBits = l.headerSize;
+  h.width = int32_t(l.width);
+  h.height = int32_t(l.height);  // positive: bottom row first
+  h.bitCount = uint16_t(l.bitCount);
   // Compression and image size stay 0: uncompressed rows.
   if (cinfo->density_unit == 2) {  // dots per centimetre
-    Put32(info + 24, uint32_t(cinfo->X_density) * 100);
-    Put32(info + 28, uint32_t(cinfo->Y_density) * 100);
+    h.xPelsPerMeter = int32_t(uint32_t(cinfo->X_density) * 100);
+    h.yPelsPerMeter = int32_t(uint32_t(cinfo->Y_density) * 100);
   }
+  if (l.bitCount == 8) h.colorsUsed = 256;
+  bmp::WriteHeader(out, h);
   if (l.bitCount != 8) return;
-  Put32(info + 32, 256);
-  uint8_t* table = info + kInfoHeaderSize;
+  uint8_t* table = out + bmp::offset::kColorTable;
+  std::memset(table, 0, 256 * bmp::kColorEntrySize);
   if (cinfo->quantize_colors) {
     // The quantiser's map, known only after the last row; zeros after it.
     const int count = cinfo->actual_number_of_colors < 256 ? cinfo->actual_number_of_colors : 256;
@@ -172,7 +158,7 @@ BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& opti
   d.Call([cinfo] { jpeg_calc_output_dimensions(cinfo); });
   const BmpLayout layout = PlanBmp(cinfo, limits);
   LimitWorkingMemory(d, limits);
-  BmpBytes bmp = Allocate<BmpBytes>("BMP output", layout.fileSize, size_t(layout.fileSize));
+  BmpBytes image = Allocate<BmpBytes>("BMP output", layout.fileSize, size_t(layout.fileSize));
   const size_t rowSize = size_t(layout.width) * cinfo->output_components;
   auto row = Allocate<std::vector<JSAMPLE>>("row buffer", rowSize, rowSize);
   d.Call([cinfo] { jpeg_start_decompress(cinfo); });
@@ -185,7 +171,8 @@ BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& opti
     // Only a suspending source returns no row; ours never does.
     if (read != 1) d.Call([cinfo] { ERREXIT(cinfo, JERR_CANT_SUSPEND); });
     const uint32_t y = cinfo->output_scanline - 1;
-    uint8_t* out = bmp.data() + layout.headerSize + size_t(layout.height - 1 - y) * layout.stride;
+    uint8_t* out =
+        image.data() + size_t(bmp::RowOffset(layout.headerSize, layout.stride, layout.height, y));
     if (layout.bitCount == 24) {
       const JSAMPLE* in = row.data();
       for (uint32_t x = 0; x < layout.width; ++x, in += 3, out += 3) {
@@ -201,10 +188,10 @@ BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& opti
     reporter.RowDone(cinfo->output_scanline, cinfo->output_height);
   }
 
-  WriteHeaders(cinfo, layout, bmp.data());
+  WriteHeaders(cinfo, layout, image.data());
   d.Call([cinfo] { jpeg_finish_decompress(cinfo); });
   d.Destroy();
-  return bmp;
+  return image;
 }
 
 }  // namespace jpegbmp

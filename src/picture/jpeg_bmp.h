@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "jpeg_options.h"
+#include "picture/jpeg_options.h"
 
 namespace jpegbmp {
 

@@ -1,11 +1,11 @@
-#include "jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
 
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
 
 namespace jpegbmp {
 

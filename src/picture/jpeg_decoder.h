@@ -13,7 +13,7 @@ extern "C" {
 #include <jerror.h>
 }
 
-#include "jpeg_options.h"
+#include "picture/jpeg_options.h"
 
 namespace jpegbmp {
 

@@ -1,8 +1,9 @@
-#include "Horaluxscrunit1.h"
+#include "saver/Horaluxscrunit1.h"
 
 #include <windows.h>
 
-#include "HoraluxUnit.h"
+#include "ui/application.h"
+#include "ui/form.h"
 
 TfrmFullScreen* frmFullScreen = nullptr;
 bool HandOverPending = false;
@@ -38,7 +39,9 @@ void TfrmFullScreen::Timer1Timer() {
 }
 
 void TfrmFullScreen::Timer2Timer() {
-  if (MainForm) MainForm->Show();
+  // The display is the application's main form; reached through the class
+  // library so that this unit sits below the display.
+  if (ui::Form* main = ui::Application::Instance().MainForm()) main->Show();
   Hide();
   HandOverPending = false;
   Timer2.SetEnabled(false);

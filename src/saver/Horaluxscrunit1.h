@@ -2,8 +2,8 @@
 // screen saver as running and hides the cursor for the length of the run,
 // and about three seconds in brings the display window to the front once.
 #pragma once
-#include "form.h"
-#include "timer.h"
+#include "ui/form.h"
+#include "ui/timer.h"
 
 class TfrmFullScreen : public ui::Form {
  public:
@@ -12,9 +12,10 @@ class TfrmFullScreen : public ui::Form {
   ~TfrmFullScreen() override;
   const char* ClassName() const override { return "TfrmFullScreen"; }
 
-  ui::Timer Timer1{2000, true};
-  ui::Timer Timer2{1000, false};
+  ui::Timer Timer1{2000, true};   // every 2 s: enables Timer2 while the hand-over is pending
+  ui::Timer Timer2{1000, false};  // 1 s after that: brings MainForm to the front, once
 
+  // Sets the screen-saver mark, hides the cursor, marks the hand-over pending.
   void FormCreate();
   void Timer1Timer();
   void Timer2Timer();

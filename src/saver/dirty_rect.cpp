@@ -1,4 +1,4 @@
-#include "dirty_rect.h"
+#include "saver/dirty_rect.h"
 
 void ExtendRect(TRect& dirty, const TRect& r) {
   if (r.Left < dirty.Left) dirty.Left = r.Left;

@@ -1,10 +1,10 @@
 // The password change, handed to the system's password provider.
 #include <cstdint>
 
-#include "handle.h"
-#include "provider_path.h"
-#include "savInit.h"
-#include "tpsavThr.h"
+#include "app/savInit.h"
+#include "saver/provider_path.h"
+#include "saver/tpsavThr.h"
+#include "ui/handle.h"
 
 void ChangeSaverPassword() {
   char dir[kSystemDirBufferSize] = {};

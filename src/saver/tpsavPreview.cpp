@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "handle.h"
-#include "savInit.h"
-#include "timer.h"
-#include "tpsavThr.h"
+#include "app/savInit.h"
+#include "saver/tpsavThr.h"
+#include "ui/handle.h"
+#include "ui/timer.h"
 
 TRect PreviewRect;
 TSaverThread* PreviewThread = nullptr;

@@ -1,8 +1,8 @@
-#include "tpsavThr.h"
+#include "saver/tpsavThr.h"
 
 #include <utility>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 TSaverBasics::TSaverBasics(ui::Canvas* Canvas, const TRect& Rect, int32_t pause,
                            ui::ThreadGate&& gate)

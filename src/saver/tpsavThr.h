@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "bitmap.h"
-#include "canvas.h"
-#include "dirty_rect.h"
-#include "thread.h"
+#include "saver/dirty_rect.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
+#include "ui/thread.h"
 
 // Milliseconds between two periodic calls of a saver thread.
 constexpr int32_t kSaverPause = 60000;
@@ -31,14 +31,15 @@ class TSaverBasics : public ui::Thread {
   void ExtendDirtyRect(const TRect& R);
   void ClearDirtyRect();
 
-  TRect DirtyRect;
-  ui::Canvas* TargetCanvas = nullptr;
-  int32_t AreaLeft = 0;
+  TRect DirtyRect;                     // what paint handling reported since the last step
+  ui::Canvas* TargetCanvas = nullptr;  // the surface given at creation; not owned
+  int32_t AreaLeft = 0;                // the area given at creation
   int32_t AreaTop = 0;
   int32_t AreaWidth = 0;
   int32_t AreaHeight = 0;
-  std::unique_ptr<ui::Bitmap> Snapshot;  // freed by the body when it ends
-  int32_t Pause = kSaverPause;
+  std::unique_ptr<ui::Bitmap> Snapshot;  // the screen at creation, scaled to the area;
+                                         // freed by the body when it ends
+  int32_t Pause = kSaverPause;           // milliseconds between two steps
 
  protected:
   void Execute() override;
@@ -55,6 +56,7 @@ class TSaverThread : public TSaverBasics {
   TSaverThread(ui::Canvas* Canvas, const TRect& Rect, int32_t pause = kSaverPause,
                ui::ThreadGate&& gate = ui::ThreadGate());
 
+  // Step state: set at creation and reset by each step; nothing reads it.
   int32_t StepPhase = 10;
   int32_t StepDirection = 1;
   int32_t StepPosition = 0;

@@ -1,4 +1,4 @@
-#include "speed.h"
+#include "settings/speed.h"
 
 namespace speed {
 

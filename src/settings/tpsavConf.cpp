@@ -1,9 +1,9 @@
-#include "tpsavConf.h"
+#include "settings/tpsavConf.h"
 
 #include <exception>
 
-#include "savInit.h"
-#include "speed.h"
+#include "app/savInit.h"
+#include "settings/speed.h"
 
 TfrmConfig* frmConfig = nullptr;
 

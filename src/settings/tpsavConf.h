@@ -3,26 +3,29 @@
 #pragma once
 #include <memory>
 
-#include "button.h"
-#include "form.h"
-#include "registry.h"
-#include "static_text.h"
-#include "trackbar.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "ui/registry.h"
+#include "ui/static_text.h"
+#include "ui/trackbar.h"
 
 class TfrmConfig : public ui::Form {
  public:
   TfrmConfig();
   const char* ClassName() const override { return "TfrmConfig"; }
 
-  ui::Button butOK;
-  ui::Button butCancel;
-  ui::TrackBar SpeedBar;
-  ui::StaticText Label2;
-  ui::StaticText labSpeed;
-  ui::StaticText Label4;
-  ui::StaticText Label5;
-  ui::Button Button1;
+  ui::Button butOK;         // hidden "OK": stores the speed, then closes
+  ui::Button butCancel;     // hidden "Cancel": closes without storing
+  ui::TrackBar SpeedBar;    // hidden: the speed, 0..5, read from the registry
+  ui::StaticText Label2;    // hidden: "Actual selection: "
+  ui::StaticText labSpeed;  // hidden: the name of SpeedBar's position
+  ui::StaticText Label4;    // the credits line
+  ui::StaticText Label5;    // the title, "Horalux - Screensaver"
+  ui::Button Button1;       // the visible "OK": closes without storing
 
+  // Handlers: FormCreate loads the stored speed into SpeedBar;
+  // SpeedBarChange sets labSpeed's text; FormClose gives the owner back its
+  // input and the foreground. The buttons do what is said beside them.
   void butOKClick();
   void FormClose(ui::CloseAction& action);
   void butCancelClick();

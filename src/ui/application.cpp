@@ -1,7 +1,7 @@
-#include "application.h"
+#include "ui/application.h"
 
-#include "control.h"
-#include "form.h"
+#include "ui/control.h"
+#include "ui/form.h"
 
 namespace ui {
 

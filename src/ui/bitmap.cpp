@@ -1,18 +1,16 @@
-#include "bitmap.h"
+#include "ui/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
 
-#include "exception.h"
+#include "picture/bmp_layout.h"
+#include "ui/exception.h"
 
 namespace ui {
 
 namespace {
-uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 constexpr int kTileStride = Bitmap::kTile * 3;  // 24 bits, already a multiple of four
 
 struct DibInfo {
@@ -66,7 +64,8 @@ namespace {
 constexpr size_t kMaxLater = 64;
 }  // namespace
 
-Bitmap::Bitmap() : canvas_(static_cast<CanvasTarget*>(this)) {}
+Bitmap::Bitmap(BitmapObserver* observer)
+    : canvas_(static_cast<CanvasTarget*>(this)), observer_(observer) {}
 
 Bitmap::~Bitmap() { Release(); }
 
@@ -311,64 +310,61 @@ void Bitmap::Assign(const Bitmap& other) {
   yPels_ = other.yPels_;
 }
 
-void Bitmap::Parse(const uint8_t* data, size_t size, const uint8_t*& pixels,
-                   std::vector<RGBQUAD>& colors, int& w, int& h, int& bitCount) const {
-  if (size < 54 || data[0] != 'B' || data[1] != 'M') throw Exception("Bitmap image is not valid");
-  const uint32_t offBits = Read32(data + 10);
-  const uint32_t infoSize = Read32(data + 14);
-  w = static_cast<int32_t>(Read32(data + 18));
-  h = static_cast<int32_t>(Read32(data + 22));
-  bitCount = Read16(data + 28);
-  const uint32_t compression = Read32(data + 30);
-  if (infoSize < 40 || w <= 0 || h <= 0 || compression != 0 || (bitCount != 24 && bitCount != 8))
+Bitmap::ParsedBmp Bitmap::Parse(const uint8_t* data, size_t size) {
+  if (size < bmp::kHeadersSize || !bmp::HasSignature(data))
     throw Exception("Bitmap image is not valid");
-  const uint64_t stride = ((uint64_t(w) * bitCount + 31) / 32) * 4;
-  if (offBits > size || stride * uint64_t(h) > size - offBits)
+  const bmp::Header header = bmp::ReadHeader(data);
+  ParsedBmp parsed;
+  parsed.width = header.width;
+  parsed.height = header.height;
+  parsed.bitCount = header.bitCount;
+  parsed.xPels = header.xPelsPerMeter;
+  parsed.yPels = header.yPelsPerMeter;
+  const int w = parsed.width, h = parsed.height, bitCount = parsed.bitCount;
+  if (header.infoSize < bmp::kInfoHeaderSize || w <= 0 || h <= 0 || header.compression != 0 ||
+      (bitCount != 24 && bitCount != 8))
     throw Exception("Bitmap image is not valid");
-  colors.clear();
+  const uint64_t stride = bmp::Stride(uint64_t(w), uint32_t(bitCount));
+  if (header.offBits > size || stride * uint64_t(h) > size - header.offBits)
+    throw Exception("Bitmap image is not valid");
   if (bitCount == 8) {
-    uint32_t used = Read32(data + 46);
+    uint32_t used = header.colorsUsed;
     if (used == 0 || used > 256) used = 256;
-    const size_t tableAt = 14 + infoSize;
-    if (tableAt + used * 4 > offBits) throw Exception("Bitmap image is not valid");
-    colors.resize(256, RGBQUAD{0, 0, 0, 0});
-    std::memcpy(colors.data(), data + tableAt, used * 4);
+    const size_t tableAt = bmp::kFileHeaderSize + header.infoSize;
+    if (tableAt + used * bmp::kColorEntrySize > header.offBits)
+      throw Exception("Bitmap image is not valid");
+    parsed.colors.resize(256, RGBQUAD{0, 0, 0, 0});
+    std::memcpy(parsed.colors.data(), data + tableAt, used * bmp::kColorEntrySize);
   }
-  pixels = data + offBits;
+  parsed.pixels = data + header.offBits;
+  return parsed;
+}
+
+void Bitmap::Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed) {
+  Release();
+  store_ = std::move(store);
+  width_ = parsed.width;
+  height_ = parsed.height;
+  bitCount_ = parsed.bitCount;
+  colors_ = std::move(parsed.colors);
+  xPels_ = parsed.xPels;
+  yPels_ = parsed.yPels;
 }
 
 void Bitmap::LoadFromBmp(const uint8_t* data, size_t size) {
-  const uint8_t* pixels;
-  std::vector<RGBQUAD> colors;
-  int w, h, bitCount;
-  Parse(data, size, pixels, colors, w, h, bitCount);
-  auto store = NewStore(w, h, bitCount, colors);
-  std::memcpy(store->own, pixels, size_t(((w * bitCount + 31) / 32) * 4) * h);
-  Release();
-  store_ = std::move(store);
-  width_ = w;
-  height_ = h;
-  bitCount_ = bitCount;
-  colors_ = std::move(colors);
-  xPels_ = static_cast<int32_t>(Read32(data + 38));
-  yPels_ = static_cast<int32_t>(Read32(data + 42));
+  ParsedBmp parsed = Parse(data, size);
+  auto store = NewStore(parsed.width, parsed.height, parsed.bitCount, parsed.colors);
+  std::memcpy(store->own, parsed.pixels,
+              size_t(bmp::Stride(uint64_t(parsed.width), uint32_t(parsed.bitCount))) *
+                  size_t(parsed.height));
+  Adopt(std::move(store), std::move(parsed));
 }
 
 void Bitmap::ViewBmp(const uint8_t* data, size_t size) {
-  const uint8_t* pixels;
-  std::vector<RGBQUAD> colors;
-  int w, h, bitCount;
-  Parse(data, size, pixels, colors, w, h, bitCount);
+  ParsedBmp parsed = Parse(data, size);
   auto store = std::make_shared<Store>();
-  store->bits = pixels;
-  Release();
-  store_ = std::move(store);
-  width_ = w;
-  height_ = h;
-  bitCount_ = bitCount;
-  colors_ = std::move(colors);
-  xPels_ = static_cast<int32_t>(Read32(data + 38));
-  yPels_ = static_cast<int32_t>(Read32(data + 42));
+  store->bits = parsed.pixels;
+  Adopt(std::move(store), std::move(parsed));
 }
 
 uint8_t* Bitmap::Bits() {
@@ -457,8 +453,8 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     const int rows = r.bottom - r.top;
     info.header.biWidth = width_;
     info.header.biHeight = rows;
-    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows, r.left, 0,
-                      0, rows, store_->bits + size_t(height_ - r.bottom) * Stride(), bmi,
+    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows,
+                      r.left, 0, 0, rows, store_->bits + size_t(height_ - r.bottom) * Stride(), bmi,
                       DIB_RGB_COLORS);
   };
   if (liveTiles_ == 0) {
@@ -477,7 +473,8 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   // Row of cells by row; rows without private cells join into one copy.
   int cleanTop = s.top;
   for (int row = s.top / kTile; row * kTile < s.bottom; ++row) {
-    const int top = std::max(int(s.top), row * kTile), bottom = std::min(int(s.bottom), (row + 1) * kTile);
+    const int top = std::max(int(s.top), row * kTile),
+              bottom = std::min(int(s.bottom), (row + 1) * kTile);
     auto tileAt = [&](int col) -> const Tile* {
       const Tile* t = tiles_[size_t(row) * TileColumns() + col].get();
       return t && t->live ? t : nullptr;
@@ -491,7 +488,8 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
       const Tile* t = tileAt(col);
       if (!t) continue;
       const RECT cell = TileRect(row * TileColumns() + col);
-      const int l = std::max(int(s.left), int(cell.left)), r = std::min(int(s.right), int(cell.right));
+      const int l = std::max(int(s.left), int(cell.left)),
+                r = std::min(int(s.right), int(cell.right));
       if (runStart < l) shared(RECT{runStart, top, l, bottom});
       own(*t, cell, RECT{l, top, r, bottom});
       runStart = r;

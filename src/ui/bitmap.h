@@ -14,16 +14,30 @@
 #include <memory>
 #include <vector>
 
-#include "canvas.h"
-#include "handle.h"
+#include "picture/bmp_layout.h"
+#include "ui/canvas.h"
+#include "ui/handle.h"
 
 namespace ui {
+
+// Told of each changed rectangle of a bitmap (picture coordinates), after a
+// drawing through its canvas or an assignment.
+class BitmapObserver {
+ public:
+  virtual void BitmapChanged(const RECT& changed) = 0;
+
+ protected:
+  ~BitmapObserver() = default;
+};
 
 class Bitmap : private CanvasTarget {
  public:
   static constexpr int kTile = 64;
 
-  Bitmap();
+  // The observer, if any, belongs to this bitmap object for its whole life:
+  // moves bring pixels, never an observer, so it needs no re-attaching and
+  // an owner that holds the bitmap as a member cannot be left dangling.
+  explicit Bitmap(BitmapObserver* observer = nullptr);
   ~Bitmap();
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
@@ -36,7 +50,7 @@ class Bitmap : private CanvasTarget {
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   bool HasPixels() const { return static_cast<bool>(store_); }
   // Bytes per row, a multiple of four.
-  int Stride() const { return ((width_ * bitCount_ + 31) / 32) * 4; }
+  int Stride() const { return int(bmp::Stride(uint64_t(width_), uint32_t(bitCount_))); }
 
   // Resizing drops the contents; a new bitmap is 24 bits, filled black.
   void SetWidth(int w) { SetSize(w, height_); }
@@ -79,11 +93,6 @@ class Bitmap : private CanvasTarget {
   // of dc, straight from the pixels (no DC of its own needed).
   void Draw(HDC dc, int x, int y, const RECT& src) const;
 
-  // Called with each changed rectangle (picture coordinates) after drawing
-  // through the canvas or an assignment.
-  void (*onChange)(void* context, const RECT& changed) = nullptr;
-  void* onChangeContext = nullptr;
-
  private:
   struct Store;
   struct Tile;
@@ -95,8 +104,16 @@ class Bitmap : private CanvasTarget {
 
   static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,
                                          const std::vector<RGBQUAD>& colors);
-  void Parse(const uint8_t* data, size_t size, const uint8_t*& pixels,
-             std::vector<RGBQUAD>& colors, int& w, int& h, int& bitCount) const;
+  // A BMP file image's format, colours and where its pixels lie.
+  struct ParsedBmp {
+    const uint8_t* pixels = nullptr;
+    std::vector<RGBQUAD> colors;
+    int width = 0, height = 0, bitCount = 24, xPels = 0, yPels = 0;
+  };
+  // Throws ui::Exception on a malformed image.
+  static ParsedBmp Parse(const uint8_t* data, size_t size);
+  // This bitmap shows the parsed image from store from now on.
+  void Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed);
   void Release();
   // Makes the whole picture one private, writable DIB.
   void MakePrivate() const;
@@ -113,7 +130,7 @@ class Bitmap : private CanvasTarget {
   void Deselect() const;
   void CopyTilesFrom(const Bitmap& other);
   void Changed(const RECT& r) {
-    if (onChange) onChange(onChangeContext, r);
+    if (observer_) observer_->BitmapChanged(r);
   }
   const uint8_t* StoreRow(int y) const;
 
@@ -130,6 +147,7 @@ class Bitmap : private CanvasTarget {
   std::vector<RGBQUAD> colors_;
   UniquePalette palette_;
   Canvas canvas_;
+  BitmapObserver* const observer_;
 };
 
 }  // namespace ui

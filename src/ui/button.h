@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "native_control.h"
+#include "ui/native_control.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
-#include "control.h"
+#include "ui/control.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "application.h"
-#include "canvas.h"
-#include "exception.h"
+#include "ui/application.h"
+#include "ui/canvas.h"
+#include "ui/exception.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace ui {
 

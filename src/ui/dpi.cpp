@@ -1,6 +1,6 @@
-#include "dpi.h"
+#include "ui/dpi.h"
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace ui {
 
@@ -36,7 +36,8 @@ int MonitorDpi(HMONITOR monitor) {
   using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   static const auto getDpiForMonitor = Entry<GetDpiForMonitorFn>(Shcore(), "GetDpiForMonitor");
   UINT x = 0, y = 0;
-  if (monitor && getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, 0 /* effective */, &x, &y)) && y)
+  if (monitor && getDpiForMonitor &&
+      SUCCEEDED(getDpiForMonitor(monitor, 0 /* effective */, &x, &y)) && y)
     return static_cast<int>(y);
   return ScreenDpi();
 }

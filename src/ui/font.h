@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace ui {
 

@@ -1,10 +1,10 @@
-#include "form.h"
+#include "ui/form.h"
 
 #include <algorithm>
 
-#include "application.h"
-#include "dpi.h"
-#include "native_control.h"
+#include "ui/application.h"
+#include "ui/dpi.h"
+#include "ui/native_control.h"
 
 namespace ui {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "control.h"
-#include "dpi.h"
-#include "font.h"
+#include "ui/control.h"
+#include "ui/dpi.h"
+#include "ui/font.h"
 
 namespace ui {
 

@@ -115,6 +115,27 @@ class SelectGuard {
   HGDIOBJ old_;
 };
 
+// Selects and realises a palette in the background (the picture never
+// takes the foreground palette) and puts the previous one back; a null
+// palette selects nothing.
+class PaletteGuard {
+ public:
+  PaletteGuard(HDC dc, HPALETTE palette) : dc_(dc) {
+    if (!palette) return;
+    old_ = SelectPalette(dc, palette, TRUE);
+    RealizePalette(dc);
+  }
+  ~PaletteGuard() {
+    if (old_) SelectPalette(dc_, old_, TRUE);
+  }
+  PaletteGuard(const PaletteGuard&) = delete;
+  PaletteGuard& operator=(const PaletteGuard&) = delete;
+
+ private:
+  HDC dc_;
+  HPALETTE old_ = nullptr;
+};
+
 // BeginPaint/EndPaint for one WM_PAINT.
 class PaintGuard {
  public:

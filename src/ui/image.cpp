@@ -1,4 +1,4 @@
-#include "image.h"
+#include "ui/image.h"
 
 namespace ui {
 
@@ -11,17 +11,9 @@ constexpr size_t kMaxChangedParts = 64;
 Image::Image() {
   width_ = 105;
   height_ = 105;
-  HookPicture();
 }
 
-void Image::HookPicture() {
-  picture_.onChangeContext = this;
-  picture_.onChange = [](void* self, const RECT& r) {
-    static_cast<Image*>(self)->PictureAreaChanged(r);
-  };
-}
-
-void Image::PictureAreaChanged(const RECT& r) {
+void Image::BitmapChanged(const RECT& r) {
   if (!parent_ || !visible_ || IsRectEmpty(&r)) return;
   constexpr int k = Bitmap::kTile;
   if (r.left >= 0 && r.top >= 0 && r.left / k == (r.right - 1) / k &&
@@ -109,15 +101,9 @@ void Image::PictureChanged() {
 
 void Image::Paint(HDC dc, const RECT& clip) {
   if (!picture_.HasPixels()) return;
-  HPALETTE palette = picture_.Palette();
-  HPALETTE oldPalette = nullptr;
-  if (palette) {
-    oldPalette = SelectPalette(dc, palette, TRUE);
-    RealizePalette(dc);
-  }
+  PaletteGuard palette(dc, picture_.Palette());
   // Stored at its own size at the control's top-left corner.
   picture_.Draw(dc, clip.left, clip.top, clip);
-  if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
 }
 
 }  // namespace ui

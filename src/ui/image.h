@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bitmap.h"
-#include "control.h"
+#include "ui/bitmap.h"
+#include "ui/control.h"
 
 namespace ui {
 
-class Image : public GraphicControl {
+class Image : public GraphicControl, private BitmapObserver {
  public:
   Image();
 
@@ -47,9 +47,9 @@ class Image : public GraphicControl {
   void PictureChanged();
 
  private:
-  void HookPicture();
-  void PictureAreaChanged(const RECT& r);
-  Bitmap picture_;
+  // BitmapObserver: the picture tells its own control what to repaint.
+  void BitmapChanged(const RECT& r) override;
+  Bitmap picture_{this};
   // Changed parts of the picture not yet handed to the window system, in
   // picture coordinates: parts within one of the bitmap's cells joined per
   // cell (what line drawing reports), larger ones merged where they overlap.

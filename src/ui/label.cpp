@@ -1,6 +1,6 @@
-#include "label.h"
+#include "ui/label.h"
 
-#include "canvas.h"
+#include "ui/canvas.h"
 
 namespace ui {
 
@@ -13,12 +13,13 @@ void Label::SetCaption(const std::string& text) {
 
 void Label::AdjustSize() {
   if (!autoSize) return;
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font.Handle());
   SIZE size{};
-  GetTextExtentPoint32A(screen, caption_.c_str(), static_cast<int>(caption_.size()), &size);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  {
+    WindowDC screen(nullptr);
+    SelectGuard keep(screen.get(), font.Handle());
+    GetTextExtentPoint32A(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()),
+                          &size);
+  }
   SetBounds(left_, top_, size.cx, size.cy);
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "control.h"
-#include "font.h"
+#include "ui/control.h"
+#include "ui/font.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
-#include "native_control.h"
+#include "ui/native_control.h"
 
-#include "canvas.h"
+#include "ui/canvas.h"
 
 namespace ui {
 

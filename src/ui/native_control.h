@@ -2,8 +2,8 @@
 // texts, track bars): they keep the platform's keyboard, focus and
 // accessibility behaviour. Each takes its font and its background from us.
 #pragma once
-#include "control.h"
-#include "font.h"
+#include "ui/control.h"
+#include "ui/font.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 // A plain windowed container that paints its colour and its graphic
 // children.
 #pragma once
-#include "control.h"
-#include "font.h"
+#include "ui/control.h"
+#include "ui/font.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
-#include "registry.h"
+#include "ui/registry.h"
 
-#include "exception.h"
+#include "ui/exception.h"
 
 namespace ui {
 

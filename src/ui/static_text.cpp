@@ -1,4 +1,4 @@
-#include "static_text.h"
+#include "ui/static_text.h"
 
 namespace ui {
 

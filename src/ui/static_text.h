@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "native_control.h"
+#include "ui/native_control.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
-#include "thread.h"
+#include "ui/thread.h"
 
 #include <process.h>
 
-#include "exception.h"
+#include "ui/exception.h"
 
 namespace ui {
 

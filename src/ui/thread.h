@@ -20,7 +20,7 @@
 #include <exception>
 #include <functional>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
-#include "timer.h"
+#include "ui/timer.h"
 
 #include <exception>
 #include <map>
 #include <set>
 
-#include "application.h"
-#include "exception.h"
+#include "ui/application.h"
+#include "ui/exception.h"
 
 namespace ui {
 

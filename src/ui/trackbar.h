@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "native_control.h"
+#include "ui/native_control.h"
 
 namespace ui {
 

@@ -1,5 +1,5 @@
 // The host's command line: splitting, the handle text, and the mode table.
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The generator that picks the band's start.
-#include "band_random.h"
+#include "display/band_random.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "clock_faces.h"
+#include "display/clock_faces.h"
 
 namespace {
 

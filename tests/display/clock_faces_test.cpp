@@ -1,5 +1,5 @@
 // The face table against the picture it belongs to.
-#include "clock_faces.h"
+#include "display/clock_faces.h"
 
 #include <gtest/gtest.h>
 

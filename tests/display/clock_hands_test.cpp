@@ -1,5 +1,5 @@
 // Hand geometry against the pixels the original draws.
-#include "clock_hands.h"
+#include "display/clock_hands.h"
 
 #include <gtest/gtest.h>
 

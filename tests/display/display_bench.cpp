@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "HoraluxUnit.h"
-#include "application.h"
+#include "display/HoraluxUnit.h"
+#include "ui/application.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // When mouse movement ends the saver.
-#include "exit_rules.h"
+#include "display/exit_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "HoraluxUnit.h"
-#include "application.h"
-#include "scrolling.h"
+#include "display/HoraluxUnit.h"
+#include "display/scrolling.h"
+#include "ui/application.h"
 
 namespace {
 

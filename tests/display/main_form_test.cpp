@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "HoraluxUnit.h"
-#include "application.h"
-#include "handle.h"
-#include "scrolling.h"
+#include "display/HoraluxUnit.h"
+#include "display/scrolling.h"
+#include "support/app_pump.h"
+#include "support/screen_grab.h"
+#include "ui/application.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -36,14 +38,6 @@ const ui::Bitmap& TestPicture() {
     return b;
   }();
   return picture;
-}
-
-void Pump(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  do {
-    ui::Application::Instance().ProcessMessages();
-    Sleep(5);
-  } while (int(end - GetTickCount()) > 0);
 }
 
 double SegmentDistance(double px, double py, const HandStroke& s) {
@@ -103,29 +97,6 @@ bool NearColor(const ui::Bitmap& b, int x, int y, uint32_t color) {
     for (int ox = -1; ox <= 1; ++ox)
       if (b.Pixel(x + ox, y + oy) == color) return true;
   return false;
-}
-
-// What the panel shows, read back from the window.
-std::vector<uint32_t> CaptureClient(HWND hwnd, int w, int h) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ui::UniqueMemoryDC mem(CreateCompatibleDC(nullptr));
-  {
-    ui::SelectGuard keep(mem.get(), dib.get());
-    ui::WindowDC screen(hwnd);
-    BitBlt(mem.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> out(p, p + size_t(w) * h);
-  for (uint32_t& c : out) c &= 0xFFFFFF;
-  return out;
 }
 
 class MainFormTest : public testing::Test {
@@ -219,7 +190,7 @@ TEST_F(MainFormTest, TimersRunTheBandAndTheHands) {
   f.Show();
   // Where the band would be without the jump rules.
   const int left = f.img1.Left(), direction = MapDirection;
-  Pump(650);
+  test::PumpApplication(650);
   EXPECT_EQ(f.Timerrita.Interval(), 1000u);
   const HandStroke hour = ClockStrokes(now)[0];
   EXPECT_EQ(f.img1.Picture().Pixel((hour.From.X + hour.To.X) / 2, (hour.From.Y + hour.To.Y) / 2),
@@ -382,7 +353,7 @@ TEST_F(MainFormTest, TypedCharacterClosesOtherKeysDoNot) {
     const LPARAM scan = LPARAM(MapVirtualKeyA(k.vk, 0)) << 16;
     PostMessageA(h, WM_KEYDOWN, k.vk, 1 | scan);
     PostMessageA(h, WM_KEYUP, k.vk, 1 | scan | 0xC0000000);
-    Pump(30);
+    test::PumpApplication(30);
     EXPECT_EQ(closes, k.closes ? 1 : 0);
   }
   closes = 0;
@@ -425,7 +396,7 @@ TEST_F(MainFormTest, ScreenMatchesThePicturesAfterScrolling) {
       if (i % 4 != 1) UpdateWindow(panel);  // sometimes two steps per paint
     }
     UpdateWindow(panel);
-    const std::vector<uint32_t> shown = CaptureClient(panel, w, h);
+    const std::vector<uint32_t> shown = GrabPixels(panel, 0, 0, w, h);
     auto reader = [](const MapPicture& m) {
       const ui::Bitmap& b = m.Picture();
       const uint8_t* bits = b.Bits();

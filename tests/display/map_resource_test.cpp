@@ -8,8 +8,9 @@
 #include <iterator>
 #include <vector>
 
-#include "HoraluxUnit.h"
-#include "application.h"
+#include "display/HoraluxUnit.h"
+#include "support/windows_path.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::vector<uint8_t> ReadFile(const char* path) {
 }
 
 TEST(MapResource, Img1ReceivesTheEmbeddedPictureUnchanged) {
-  const std::vector<uint8_t> bmp = ReadFile(HORALUX_TEST_MAP_WINPATH);
+  const std::vector<uint8_t> bmp = ReadFile(test::WindowsPath(HORALUX_TEST_MAP_BMP).c_str());
   ASSERT_EQ(bmp.size(), 18024054u);
   TMainForm form;
   const ui::Bitmap& pic = form.img1.Picture();

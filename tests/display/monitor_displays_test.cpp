@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "HoraluxUnit.h"
-#include "application.h"
-#include "monitor_displays.h"
-#include "scrolling.h"
+#include "display/HoraluxUnit.h"
+#include "display/monitor_displays.h"
+#include "display/scrolling.h"
+#include "support/app_pump.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ const ui::Bitmap& TestPicture() {
     return b;
   }();
   return picture;
-}
-
-void Pump(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  do {
-    ui::Application::Instance().ProcessMessages();
-    Sleep(5);
-  } while (int(end - GetTickCount()) > 0);
 }
 
 RECT WindowRect(HWND h) {
@@ -235,7 +228,7 @@ TEST_F(ManyMonitors, OneHandTickDrawsTheSameHandsOnEveryDisplay) {
 
 TEST_F(ManyMonitors, MovesOverAnyMonitorCountOnceForAll) {
   Open();
-  Pump(0);
+  test::PumpApplication(0);
   // Pictures where the panels can show them (img2 leaves its designer place
   // at the first step).
   for (TMainForm* f : AllDisplays()) f->Timermove.OnTimer();

@@ -1,12 +1,12 @@
 // Which rectangle each display covers on a desktop of several monitors,
 // where its band lies, and how open displays follow a change of monitors.
-#include "monitor_layout.h"
+#include "display/monitor_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "clock_faces.h"
+#include "display/clock_faces.h"
 
 namespace {
 

@@ -12,10 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "HoraluxUnit.h"
-#include "application.h"
-#include "handle.h"
-#include "scrolling.h"
+#include "display/HoraluxUnit.h"
+#include "display/scrolling.h"
+#include "support/screen_grab.h"
+#include "support/windows_path.h"
+#include "ui/application.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ std::vector<uint8_t> ReadFile(const char* path) {
 }
 
 const std::vector<uint8_t>& MapFile() {
-  static const std::vector<uint8_t> bmp = ReadFile(HORALUX_TEST_MAP_WINPATH);
+  static const std::vector<uint8_t> bmp = ReadFile(test::WindowsPath(HORALUX_TEST_MAP_BMP).c_str());
   return bmp;
 }
 
@@ -62,29 +64,6 @@ std::vector<uint32_t> PlainRendering(TimeOfDay t) {
       out[size_t(y) * kMapWidth + x] =
           uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
   }
-  return out;
-}
-
-// The whole screen, read back through the screen's own DC.
-std::vector<uint32_t> GrabScreen(int w, int h) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ui::UniqueMemoryDC mem(CreateCompatibleDC(nullptr));
-  {
-    ui::SelectGuard keep(mem.get(), dib.get());
-    ui::WindowDC screen(nullptr);
-    BitBlt(mem.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> out(p, p + size_t(w) * h);
-  for (uint32_t& c : out) c &= 0xFFFFFF;
   return out;
 }
 
@@ -140,7 +119,7 @@ class ScreenEquality : public testing::Test {
     Settle();
     ASSERT_FALSE(expected.empty()) << "no tick yet";
     const TMainForm& f = *form;
-    const std::vector<uint32_t> shown = GrabScreen(sw, sh);
+    const std::vector<uint32_t> shown = GrabPixels(nullptr, 0, 0, sw, sh);
     const RECT label = f.Label1.BoundsRect();
     long wrong = 0, labelPixels = 0, labelLikeBand = 0;
     int firstX = -1, firstY = -1;

@@ -9,9 +9,9 @@
 
 namespace {
 
-HDC g_pictureDC = nullptr;
-int g_width = 0, g_height = 0;
-int g_offset = 0;  // picture column shown at the window's left edge
+HDC pictureDC = nullptr;
+int pictureWidth = 0, pictureHeight = 0;
+int offset = 0;  // picture column shown at the window's left edge
 
 void MakePicture(int w, int h) {
   BITMAPINFO info{};
@@ -34,18 +34,18 @@ void MakePicture(int w, int h) {
       px[1] = uint8_t(x ^ y);
       px[2] = uint8_t(y * 3 + (x >> 2));
     }
-  g_pictureDC = CreateCompatibleDC(nullptr);
-  SelectObject(g_pictureDC, dib);
-  g_width = w;
-  g_height = h;
+  pictureDC = CreateCompatibleDC(nullptr);
+  SelectObject(pictureDC, dib);
+  pictureWidth = w;
+  pictureHeight = h;
 }
 
 // Screen column x shows picture column (x + offset) mod width.
 void PaintArea(HDC dc, const RECT& r) {
   for (int x = r.left; x < r.right;) {
-    const int col = ((x + g_offset) % g_width + g_width) % g_width;
-    const int run = (r.right - x) < (g_width - col) ? (r.right - x) : (g_width - col);
-    BitBlt(dc, x, r.top, run, r.bottom - r.top, g_pictureDC, col, r.top, SRCCOPY);
+    const int col = ((x + offset) % pictureWidth + pictureWidth) % pictureWidth;
+    const int run = (r.right - x) < (pictureWidth - col) ? (r.right - x) : (pictureWidth - col);
+    BitBlt(dc, x, r.top, run, r.bottom - r.top, pictureDC, col, r.top, SRCCOPY);
     x += run;
   }
 }
@@ -54,7 +54,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
       // The picture moves right: what was at x is now at x + 1.
-      --g_offset;
+      --offset;
       ScrollWindowEx(hwnd, 1, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
       return 0;
     case WM_ERASEBKGND:

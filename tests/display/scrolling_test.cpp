@@ -1,11 +1,11 @@
 // The band's scrolling step and the map's vertical place.
-#include "scrolling.h"
+#include "display/scrolling.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "clock_faces.h"
+#include "display/clock_faces.h"
 
 namespace {
 

@@ -8,8 +8,9 @@ set -uo pipefail
 setup="$(realpath "$1")"
 scr="$(realpath "$2")"
 version="$3"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$root/tools/xvfb.sh"
 export WINEPREFIX="$(realpath -m "$4")"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # No display: a silent setup opens no window, and nothing it does can then
 # take the foreground from the tests beside it.
 unset DISPLAY
@@ -32,8 +33,7 @@ value() {
 run() { wine "$@" </dev/null >/dev/null 2>&1; local rc=$?; wineserver -w; return $rc; }
 
 rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1
+horalux_wine_env "$root"
 wineserver -w
 sysdir="$WINEPREFIX/drive_c/windows/system32"
 installed="$sysdir/horalux.scr"

@@ -1,7 +1,8 @@
 // The real horalux.scr started as the host starts it: what each request does.
 #include <gtest/gtest.h>
 
-#include "host_standin.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_P(EndsAtOnce, WithoutAnyWindowAndWithExitCodeZero) {
   const DWORD deadline = GetTickCount() + 5000;
   while (saver.Running() && static_cast<int32_t>(deadline - GetTickCount()) > 0) {
     if (!OwnWindows(saver).empty()) sawWindow = true;
-    host::PumpMessages(10);
+    test::PumpMessages(10);
   }
   ASSERT_TRUE(saver.WaitForExit(1));
   EXPECT_EQ(saver.ExitCode(), 0u);
@@ -58,7 +59,7 @@ TEST_F(FullScreen, ShowsOneBorderlessTopmostWindowOverTheWholeScreen) {
   host::SaverProcess saver("/s");
   auto w = saver.WaitForWindow("TMainForm", 10000);
   ASSERT_TRUE(w.has_value());
-  host::PumpMessages(1000);  // activation maximises it
+  test::PumpMessages(1000);  // activation maximises it
   auto windows = OwnWindows(saver);
   std::vector<host::WindowInfo> visible;
   for (auto& x : windows)
@@ -82,18 +83,18 @@ TEST_F(FullScreen, TypedCharacterEndsItAndTheHostGetsTheForegroundBack) {
   host::SaverProcess saver("/s");
   auto w = saver.WaitForWindow("TMainForm", 10000);
   ASSERT_TRUE(w.has_value());
-  host::PumpMessages(1000);
+  test::PumpMessages(1000);
   ASSERT_EQ(GetForegroundWindow(), w->hwnd);
 
   host::PressKey(VK_SHIFT);  // no character: stays
   host::PressKey(VK_F5);
-  host::PumpMessages(700);
+  test::PumpMessages(700);
   EXPECT_TRUE(saver.Running());
 
   host::TypeCharacter('q');
   ASSERT_TRUE(saver.WaitForExit(5000));
   EXPECT_EQ(saver.ExitCode(), 0u);
-  host::PumpMessages(300);
+  test::PumpMessages(300);
   EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd());
 }
 

@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "handle.h"
+#include "e2e/e2e_support.h"
+#include "support/message_pump.h"
+#include "support/screen_grab.h"
+#include "ui/handle.h"
 
 namespace {
 
-std::vector<RECT> g_monitors;
-
-BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT r, LPARAM) {
-  g_monitors.push_back(*r);
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT r, LPARAM found) {
+  reinterpret_cast<std::vector<RECT>*>(found)->push_back(*r);
   return TRUE;
 }
 
 std::vector<RECT> Monitors() {
-  g_monitors.clear();
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, 0);
-  return g_monitors;
+  std::vector<RECT> found;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 std::string Text(const RECT& r) {
@@ -49,25 +49,11 @@ Capture CaptureRows(const RECT& r) {
   Capture c;
   c.width = r.right - r.left;
   const int h = r.bottom - r.top - 40;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = c.width;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ui::UniqueMemoryDC mem(CreateCompatibleDC(nullptr));
-  {
-    ui::SelectGuard keep(mem.get(), dib.get());
-    ui::WindowDC screen(nullptr);
-    c.at = GetTickCount();
-    BitBlt(mem.get(), 0, 0, c.width, h, screen.get(), r.left, r.top + 40, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
+  c.at = GetTickCount();
+  const std::vector<uint32_t> all = GrabPixels(nullptr, r.left, r.top + 40, c.width, h);
   for (int y = 0; y < h; y += 16, ++c.rows)
-    for (int x = 0; x < c.width; ++x) c.pixels.push_back(p[size_t(y) * c.width + x] & 0xFFFFFF);
+    c.pixels.insert(c.pixels.end(), all.begin() + ptrdiff_t(y) * c.width,
+                    all.begin() + ptrdiff_t(y + 1) * c.width);
   return c;
 }
 
@@ -152,14 +138,6 @@ class TwoMonitors : public testing::TestWithParam<Ending> {
       if (w.visible && w.className == className) out.push_back(w);
     return out;
   }
-  bool WaitForForeground(HWND hwnd, DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    while (GetForegroundWindow() != hwnd) {
-      if (static_cast<int32_t>(end - GetTickCount()) <= 0) return false;
-      host::PumpMessages(20);
-    }
-    return true;
-  }
   // One display on each monitor, and nothing else of the saver showing.
   void ExpectOneDisplayPerMonitor(const char* when) {
     const auto mains = VisibleWindows("TMainForm"), others = VisibleWindows("TMonitorForm");
@@ -179,7 +157,7 @@ class TwoMonitors : public testing::TestWithParam<Ending> {
   // about ten pixels.
   void ExpectBothBandsDrift(const char* when) {
     const Capture p0 = CaptureRows(kPrimary), l0 = CaptureRows(kLeft);
-    host::PumpMessages(1000);
+    test::PumpMessages(1000);
     const Capture p1 = CaptureRows(kPrimary), l1 = CaptureRows(kLeft);
     struct Look {
       const char* monitor;
@@ -211,10 +189,10 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   ASSERT_TRUE(main.has_value()) << "no display window";
   display = main->hwnd;
   ASSERT_TRUE(saver->WaitForWindow("TMonitorForm", 5000).has_value()) << "no display on the left monitor";
-  ASSERT_TRUE(WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
+  ASSERT_TRUE(test::WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
   // Past the first steps, in which a picture may still stand where the
   // designer put it (one tick at most) and the first hands come.
-  host::PumpMessages(1500);
+  test::PumpMessages(1500);
   ASSERT_NO_FATAL_FAILURE(ExpectOneDisplayPerMonitor("at the start"));
   EXPECT_EQ(e2e::ScreenSaverRunning(), 1u) << "not marked during the run";
   ExpectBothBandsDrift("at the start");
@@ -225,12 +203,12 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(w.hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080), SMTO_NORMAL, 2000, &result);
   }
-  host::PumpMessages(300);
+  test::PumpMessages(300);
   ASSERT_TRUE(saver->Running()) << "a display change ended the run";
   ASSERT_NO_FATAL_FAILURE(ExpectOneDisplayPerMonitor("after a display change"));
   ExpectBothBandsDrift("after a display change");
 
-  ASSERT_TRUE(WaitForForeground(display, 2000));
+  ASSERT_TRUE(test::WaitForForeground(display, 2000));
   const DWORD asked = GetTickCount();
   if (GetParam() == Ending::TypedKey) {
     host::TypeCharacter('q');
@@ -238,14 +216,14 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
     // Over the middle of the left monitor, where its band lies.
     for (int i = 0; i < 12 && saver->Running(); ++i) {
       MoveMouseOnDesktop(-900 + i * 30, 500 + (i % 2) * 20);
-      host::PumpMessages(25);
+      test::PumpMessages(25);
     }
   }
   ASSERT_TRUE(saver->WaitForExit(5000)) << "the run did not end";
   std::printf("run ended %lu ms after the request\n", GetTickCount() - asked);
   EXPECT_EQ(saver->ExitCode(), 0u);
   EXPECT_EQ(e2e::ScreenSaverRunning(), 0u) << "the mark outlived the run";
-  EXPECT_TRUE(WaitForForeground(hostWindow.hwnd(), 3000)) << "the earlier foreground window is not in front";
+  EXPECT_TRUE(test::WaitForForeground(hostWindow.hwnd(), 3000)) << "the earlier foreground window is not in front";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TwoMonitors,

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "handle.h"
-#include "host_standin.h"
+#include "support/host_standin.h"
+#include "ui/handle.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "app/command_line.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ std::optional<int32_t> ReferenceHandle(const std::string& text) {
     const unsigned long bits = std::strtoul(digits.c_str(), nullptr, 16);
     return static_cast<int32_t>(static_cast<uint32_t>(bits));
   }
-  const size_t first_digit = (rest[0] == '+' || rest[0] == '-') ? 1 : 0;
-  if (first_digit == rest.size()) return std::nullopt;
-  for (size_t i = first_digit; i < rest.size(); ++i)
+  const size_t firstDigit = (rest[0] == '+' || rest[0] == '-') ? 1 : 0;
+  if (firstDigit == rest.size()) return std::nullopt;
+  for (size_t i = firstDigit; i < rest.size(); ++i)
     if (!IsDecimal(rest[i])) return std::nullopt;
   errno = 0;
   char* end = nullptr;

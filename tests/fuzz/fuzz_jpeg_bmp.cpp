@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "jpeg_bmp.h"
+#include "picture/jpeg_bmp.h"
 
 namespace {
 

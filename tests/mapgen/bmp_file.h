@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "picture/bmp_layout.h"
+
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-inline uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return bmp::Read32(&b[at]); }
+inline uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return bmp::Read16(&b[at]); }
 
 struct Rgb8 {
   int r, g, b;
@@ -23,8 +23,8 @@ struct Rgb8 {
 
 // Pixel (x, y), y from the top, of a 24-bit bottom-up BMP of the given size.
 inline Rgb8 PixelAt(const std::vector<uint8_t>& b, int width, int height, int x, int y) {
-  size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-  size_t at = 54 + size_t(height - 1 - y) * stride + 3 * size_t(x);
+  const uint64_t stride = bmp::Stride(uint32_t(width), 24);
+  const size_t at = size_t(bmp::RowOffset(bmp::kHeadersSize, stride, uint32_t(height), uint32_t(y))) + 3 * size_t(x);
   return {b[at + 2], b[at + 1], b[at]};
 }
 

@@ -1,8 +1,10 @@
-#include "bmp_writer.h"
+#include "mapgen/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "bmp_file.h"
+#include "mapgen/bmp_file.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -62,3 +64,5 @@ TEST(BmpFile, UnwritablePathThrows) {
 }
 
 }  // namespace
+
+}  // namespace mapgen

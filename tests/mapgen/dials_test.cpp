@@ -1,11 +1,13 @@
-#include "dials.h"
+#include "mapgen/dials.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "clock_faces.h"
+#include "display/clock_faces.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -44,3 +46,5 @@ TEST(DialStyles, AllStylesAppearAndLightDialsGoUnderBlackHands) {
 }
 
 }  // namespace
+
+}  // namespace mapgen

@@ -1,8 +1,10 @@
-#include "fonts.h"
+#include "mapgen/fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+namespace mapgen {
 
 TEST(Fonts, FindsEbGaramondAndReportsWhatIsMissing) {
   EXPECT_NE(FindFontFile("EBGaramond12-Regular.otf", "EB Garamond", "12 Regular").find("EBGaramond12-Regular"),
@@ -16,3 +18,5 @@ TEST(Fonts, FindsEbGaramondAndReportsWhatIsMissing) {
   ReleaseFonts(f);
   EXPECT_EQ(f.regular, nullptr);
 }
+
+}  // namespace mapgen

@@ -3,9 +3,11 @@
 
 #include <cmath>
 
-#include "clock_faces.h"
-#include "geography.h"
-#include "projection.h"
+#include "display/clock_faces.h"
+#include "mapgen/geography.h"
+#include "mapgen/projection.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -90,3 +92,5 @@ TEST(WorldRaster, ContinentsAndOceansAreInPlace) {
 }
 
 }  // namespace
+
+}  // namespace mapgen

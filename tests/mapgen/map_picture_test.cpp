@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "bmp_file.h"
-#include "clock_faces.h"
+#include "display/clock_faces.h"
+#include "mapgen/bmp_file.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "topojson.h"
+#include "mapgen/topojson.h"
 
 #include <gtest/gtest.h>
 
-#include "geography.h"
+#include "mapgen/geography.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -91,3 +93,5 @@ TEST(TopoJson, MalformedInputThrows) {
 }
 
 }  // namespace
+
+}  // namespace mapgen

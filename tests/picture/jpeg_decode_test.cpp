@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bmp_view.h"
-#include "jpeg_bmp.h"
-#include "jpeg_decoder.h"
-#include "jpeg_maker.h"
+#include "picture/bmp_view.h"
+#include "picture/jpeg_bmp.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/jpeg_maker.h"
 
 using jpegbmp::BmpBytes;
 using jpegbmp::DecodeToBmp;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "JpgImg.h"
-#include "bmp_view.h"
-#include "jpeg_bmp.h"
-#include "jpeg_maker.h"
-#include "memory_cap.h"
+#include "picture/JpgImg.h"
+#include "picture/bmp_view.h"
+#include "picture/jpeg_bmp.h"
+#include "picture/jpeg_maker.h"
+#include "picture/memory_cap.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "jpeg_bmp.h"
-#include "jpeg_decoder.h"
-#include "jpeg_maker.h"
-#include "memory_cap.h"
+#include "picture/jpeg_bmp.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/jpeg_maker.h"
+#include "picture/memory_cap.h"
 
 using jpegbmp::BmpBytes;
 using jpegbmp::DecodeLimits;

@@ -1,11 +1,11 @@
-#include "jpeg_maker.h"
+#include "picture/jpeg_maker.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include "jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "jpeg_bmp.h"
-#include "jpeg_maker.h"
+#include "picture/jpeg_bmp.h"
+#include "picture/jpeg_maker.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "memory_cap.h"
+#include "picture/memory_cap.h"
 
 #include <exception>
 #include <vector>

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "Horaluxscrunit1.h"
-#include "HoraluxUnit.h"
-#include "thread_support.h"
+#include "saver/Horaluxscrunit1.h"
+#include "support/message_pump.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(StartWindow, NotCreatedByTheApplicationLeavesNothingToUndo) {
 }
 
 TEST(StartWindow, HandsOverOnceAboutThreeSecondsIn) {
-  ASSERT_EQ(MainForm, nullptr);  // nothing to show: the timing alone
+  ASSERT_EQ(ui::Application::Instance().MainForm(), nullptr);  // nothing to show: the timing alone
   auto form = CreateStartWindow();
   const DWORD start = GetTickCount();
   auto pumpTo = [&](DWORD ms) {

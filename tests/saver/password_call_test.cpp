@@ -4,10 +4,15 @@
 
 #include <string>
 
-#include "savInit.h"
-#include "tpsavThr.h"
+#include "app/savInit.h"
+#include "saver/tpsavThr.h"
+#include "support/windows_path.h"
 
 namespace {
+
+// The providers as the system would name them (the build passes Unix paths).
+const std::string kWithEntry = test::WindowsPath(HORALUX_PROVIDER_WITH_ENTRY);
+const std::string kWithoutEntry = test::WindowsPath(HORALUX_PROVIDER_WITHOUT_ENTRY);
 
 std::string Env(const char* name) {
   char value[256] = {};
@@ -23,26 +28,35 @@ class PasswordCall : public testing::Test {
   }
 };
 
-TEST_F(PasswordCall, EntryGetsTheSaversPasswordNameAndTheHostsWindow) {
-  ParentWindow = 12345;
-  CallPasswordProvider(HORALUX_PROVIDER_WITH_ENTRY);
-  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "SCRSAVE|12345|0|0");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "released");
-  EXPECT_EQ(GetModuleHandleA(HORALUX_PROVIDER_WITH_ENTRY), nullptr);
+// What the provider was called with, and that it was let go again, for a
+// provider with the entry, one without it, and none at all.
+struct ProviderCase {
+  const char* name;
+  const char* path;
+  int32_t parent;
+  const char* call;   // the arguments the entry saw; empty: not called
+  const char* state;  // "released" once loaded and let go; empty: never loaded
+};
+
+class PasswordCallOf : public PasswordCall,
+                       public testing::WithParamInterface<ProviderCase> {};
+
+TEST_P(PasswordCallOf, EntryCalledWhereThereIsOneAndTheProviderReleased) {
+  const ProviderCase& c = GetParam();
+  ParentWindow = c.parent;
+  CallPasswordProvider(c.path);
+  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), c.call);
+  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), c.state);
+  EXPECT_EQ(GetModuleHandleA(c.path), nullptr);
 }
 
-TEST_F(PasswordCall, ProviderWithoutTheEntryIsLoadedAndReleased) {
-  ParentWindow = 777;
-  CallPasswordProvider(HORALUX_PROVIDER_WITHOUT_ENTRY);
-  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "released");
-  EXPECT_EQ(GetModuleHandleA(HORALUX_PROVIDER_WITHOUT_ENTRY), nullptr);
-}
-
-TEST_F(PasswordCall, MissingProviderDoesNothing) {
-  CallPasswordProvider("Z:\\nonexistent\\MPR.DLL");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_STATE"), "");
-  EXPECT_EQ(Env("HORALUX_PROVIDER_CALL"), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Providers, PasswordCallOf,
+    testing::Values(
+        ProviderCase{"WithEntry", kWithEntry.c_str(), 12345, "SCRSAVE|12345|0|0",
+                     "released"},
+        ProviderCase{"WithoutEntry", kWithoutEntry.c_str(), 777, "", "released"},
+        ProviderCase{"Missing", "Z:\\nonexistent\\MPR.DLL", 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

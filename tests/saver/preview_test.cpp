@@ -6,10 +6,10 @@
 #include <atomic>
 #include <thread>
 
-#include "handle.h"
-#include "savInit.h"
-#include "thread_support.h"
-#include "tpsavThr.h"
+#include "app/savInit.h"
+#include "saver/tpsavThr.h"
+#include "support/message_pump.h"
+#include "ui/handle.h"
 
 std::ostream& operator<<(std::ostream& os, const TRect& r) {
   return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dirty_rect.h"
-#include "provider_path.h"
+#include "saver/dirty_rect.h"
+#include "saver/provider_path.h"
 
 std::ostream& operator<<(std::ostream& os, const TRect& r) {
   return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";

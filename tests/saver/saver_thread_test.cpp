@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "thread_support.h"
-#include "tpsavThr.h"
+#include "saver/tpsavThr.h"
+#include "support/message_pump.h"
 
 std::ostream& operator<<(std::ostream& os, const TRect& r) {
   return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";

@@ -1,6 +1,6 @@
 // The settings dialog in this process, against Wine's real registry: its
 // layout, the load and store of the speed, and the owner window's state.
-#include "tpsavConf.h"
+#include "settings/tpsavConf.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "host_standin.h"
-#include "registry_snapshot.h"
-#include "savInit.h"
-#include "speed.h"
+#include "app/savInit.h"
+#include "settings/speed.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "support/registry_snapshot.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class ConfigDialogTest : public ::testing::Test {
   TfrmConfig& Open() {
     form_ = std::make_unique<TfrmConfig>();
     form_->FinishCreation();
-    host::PumpMessages(100);
+    test::PumpMessages(100);
     return *form_;
   }
   bool Shown() const { return form_ && IsWindowVisible(form_->Handle()); }
@@ -180,7 +181,7 @@ TEST_F(ConfigDialogTest, DpiChangeScalesFromTheDesignAndBackAgain) {
     RECT suggested{300, 200, 300 + clientW, 200 + clientH};
     AdjustWindowRectEx(&suggested, GetWindowLongA(h, GWL_STYLE), FALSE, GetWindowLongA(h, GWL_EXSTYLE));
     SendMessageA(h, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    host::PumpMessages(50);
+    test::PumpMessages(50);
     EXPECT_EQ(f.Dpi(), dpi);
     RECT w, client;
     GetWindowRect(h, &w);
@@ -376,7 +377,7 @@ class ConfigClose : public ConfigDialogTest, public ::testing::WithParamInterfac
         SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
         break;
     }
-    host::PumpMessages(100);
+    test::PumpMessages(100);
   }
 };
 
@@ -414,7 +415,7 @@ TEST_F(ConfigDialogTest, HiddenOkAlsoHandsTheOwnerBack) {
   EXPECT_FALSE(IsWindowEnabled(owner.hwnd()));
   f.butOKClick();
   EXPECT_TRUE(IsWindowEnabled(owner.hwnd()));
-  host::PumpMessages(100);
+  test::PumpMessages(100);
   EXPECT_EQ(GetForegroundWindow(), owner.hwnd());
   EXPECT_EQ(StoredSpeed(), 4);
 }

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "handle.h"
-#include "host_standin.h"
-#include "registry_snapshot.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "support/registry_snapshot.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_P(ConfigDpi, DialogScalesFromItsDesignAndStaysInside) {
   host::SaverProcess saver("/c");
   auto dialog = saver.WaitForWindow("TfrmConfig", kStartMs);
   ASSERT_TRUE(dialog) << "no settings dialog";
-  host::PumpMessages(300);
+  test::PumpMessages(300);
 
   RECT client;
   GetClientRect(dialog->hwnd, &client);

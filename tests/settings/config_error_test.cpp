@@ -9,12 +9,13 @@
 #include <string>
 #include <thread>
 
-#include "application.h"
-#include "host_standin.h"
-#include "registry_snapshot.h"
-#include "savInit.h"
-#include "speed.h"
-#include "tpsavConf.h"
+#include "app/savInit.h"
+#include "settings/speed.h"
+#include "settings/tpsavConf.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "support/registry_snapshot.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(ConfigWriteError, DialogClosesFirstThenTheMessageShows) {
     ownerReady.set_value(owner.hwnd());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!stop && std::chrono::steady_clock::now() < end) {
-      host::PumpMessages(20);
+      test::PumpMessages(20);
       BoxSearch s{GetCurrentProcessId(), nullptr};
       EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
       if (!s.box) continue;
@@ -95,7 +96,7 @@ TEST(ConfigWriteError, DialogClosesFirstThenTheMessageShows) {
     // The owner goes only after the dialog: destroying it would take the
     // dialog along, across threads.
     if (!seen.found && formWindow) PostMessageA(formWindow, WM_CLOSE, 0, 0);  // don't hang
-    while (!stop) host::PumpMessages(20);
+    while (!stop) test::PumpMessages(20);
   });
   SavedForegroundWindow = ownerReady.get_future().get();
 

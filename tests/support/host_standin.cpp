@@ -1,14 +1,14 @@
-#include "host_standin.h"
+#include "support/host_standin.h"
 
 #include <algorithm>
+
+#include "support/message_pump.h"
+#include "support/windows_path.h"
 
 namespace host {
 
 std::string SaverPath() {
-  // The build passes the Unix path; Wine shows the root as drive Z:.
-  std::string path = "Z:" HORALUX_SCR_UNIX_PATH;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
+  return test::WindowsPath(HORALUX_SCR_UNIX_PATH);  // the build passes the Unix path
 }
 
 WindowInfo Describe(HWND hwnd) {
@@ -28,20 +28,6 @@ WindowInfo Describe(HWND hwnd) {
   w.visible = IsWindowVisible(hwnd) != FALSE;
   w.enabled = IsWindowEnabled(hwnd) != FALSE;
   return w;
-}
-
-void PumpMessages(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    const DWORD now = GetTickCount();
-    if (static_cast<int32_t>(end - now) <= 0) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(end - now, 20), QS_ALLINPUT);
-  }
 }
 
 // --- SaverProcess -----------------------------------------------------------
@@ -82,11 +68,7 @@ bool SaverProcess::WaitForExit(DWORD ms) {
       if (!ended_) ended_ = GetTickCount();
       return true;
     }
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+    test::DispatchWaiting();
     if (left == 0) return false;
   }
 }
@@ -134,7 +116,7 @@ std::optional<WindowInfo> SaverProcess::WaitForWindow(const char* className, DWO
     for (const WindowInfo& w : TopLevelWindows())
       if ((!className || w.className == className) && (!visibleOnly || w.visible)) return w;
     if (static_cast<int32_t>(end - GetTickCount()) <= 0 || !Running()) return std::nullopt;
-    PumpMessages(50);
+    test::PumpMessages(50);
   }
 }
 
@@ -187,7 +169,7 @@ void HostWindow::BringToFront() {
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   SetActiveWindow(hwnd_);
-  PumpMessages(200);
+  test::PumpMessages(200);
 }
 
 std::vector<WindowInfo> HostWindow::Children() const {

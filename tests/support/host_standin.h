@@ -28,10 +28,6 @@ struct WindowInfo {
 
 WindowInfo Describe(HWND hwnd);
 
-// Handles the calling thread's messages for the given time (so a host
-// window stays responsive while the saver runs).
-void PumpMessages(DWORD ms);
-
 class SaverProcess {
  public:
   // Starts "<saver path> <args>"; args is the raw rest of the command line.

@@ -9,8 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "bitmap.h"
-#include "handle.h"
+#include "picture/bmp_layout.h"
+#include "ui/bitmap.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -22,22 +23,16 @@ uint32_t PatternColor(int x, int y) {
 
 // A BMP file image of the pattern, 24 bits.
 std::vector<uint8_t> PatternBmp(int w, int h) {
-  const int stride = ((w * 24 + 31) / 32) * 4;
-  std::vector<uint8_t> f(54 + size_t(stride) * h);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, uint32_t(f.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  f[26] = 1;
-  f[28] = 24;
+  const size_t stride = size_t(bmp::Stride(uint32_t(w), 24));
+  std::vector<uint8_t> f(bmp::kHeadersSize + stride * h);
+  bmp::Header header;
+  header.fileSize = uint32_t(f.size());
+  header.width = w;
+  header.height = h;
+  bmp::WriteHeader(f.data(), header);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      uint8_t* p = &f[54 + size_t(h - 1 - y) * stride + 3 * x];
+      uint8_t* p = &f[size_t(bmp::RowOffset(bmp::kHeadersSize, stride, h, y)) + 3 * x];
       const uint32_t c = PatternColor(x, y);
       p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
     }
@@ -127,12 +122,9 @@ long Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 }
 
 // Where a bitmap says it changed.
-struct ChangeLog {
+struct ChangeLog : ui::BitmapObserver {
   std::vector<RECT> rects;
-  void Watch(ui::Bitmap& b) {
-    b.onChangeContext = this;
-    b.onChange = [](void* self, const RECT& r) { static_cast<ChangeLog*>(self)->rects.push_back(r); };
-  }
+  void BitmapChanged(const RECT& r) override { rects.push_back(r); }
   bool Covers(int x, int y) const {
     POINT p{x, y};
     for (const RECT& r : rects)
@@ -207,11 +199,11 @@ TEST_P(BitmapCopyOnWrite, DrawingOnTheSourceLeavesTheCopy) {
 }
 
 TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
-  ui::Bitmap clean, shown;
+  ChangeLog log;
+  ui::Bitmap clean, shown(&log);
   MakeSource(clean, GetParam());
   shown.Assign(clean);
-  ChangeLog log;
-  log.Watch(shown);
+  log.rects.clear();
   DrawStrokes(shown.GetCanvas());
   const std::vector<uint32_t> drawn = PixelsOf(shown);
   long drawnUnreported = 0;
@@ -240,6 +232,31 @@ TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, BitmapCopyOnWrite,
                          testing::Values(Source::Loaded, Source::Viewed, Source::DrawnFlat));
+
+// The observer is the bitmap object's, not its pixels': pictures moved in
+// report to it without re-attaching, and a bitmap moved out takes none along.
+TEST(Bitmap, ObserverStaysWithItsBitmapAcrossMoves) {
+  ChangeLog watching, loading;
+  ui::Bitmap watched(&watching);
+  {
+    ui::Bitmap loaded(&loading);
+    loaded.LoadFromBmp(PatternFile().data(), PatternFile().size());
+    watched = std::move(loaded);
+  }
+  watching.rects.clear();
+  loading.rects.clear();
+  DrawStrokes(watched.GetCanvas());
+  EXPECT_TRUE(watching.Covers(10, 10));
+  EXPECT_TRUE(watching.Covers(295, 100));
+  EXPECT_TRUE(loading.rects.empty());
+  watching.rects.clear();
+  ui::Bitmap moved(std::move(watched));
+  DrawStrokes(moved.GetCanvas());
+  EXPECT_TRUE(watching.rects.empty());
+  // The emptied bitmap still reports to its own observer.
+  watched.Assign(moved);
+  EXPECT_TRUE(watching.Covers(150, 100));
+}
 
 TEST(Bitmap, CopiesOfACopyWithPrivateCellsKeepThem) {
   ui::Bitmap a, b, c;

@@ -2,10 +2,11 @@
 // pixel of its design to one pixel of the screen whatever the density.
 #include <gtest/gtest.h>
 
-#include "application.h"
-#include "button.h"
-#include "form.h"
-#include "host_standin.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/form.h"
 
 namespace {
 
@@ -19,12 +20,12 @@ TEST(UnscaledForm, IgnoresADensityChange) {
   button.SetBounds(10, 20, 75, 25);
   button.SetParent(&form);
   form.Show();
-  host::PumpMessages(50);
+  test::PumpMessages(50);
   RECT before, after, client;
   GetWindowRect(form.Handle(), &before);
   RECT suggested{0, 0, 900, 600};
   SendMessageA(form.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-  host::PumpMessages(50);
+  test::PumpMessages(50);
   GetWindowRect(form.Handle(), &after);
   EXPECT_TRUE(EqualRect(&before, &after));
   GetClientRect(form.Handle(), &client);

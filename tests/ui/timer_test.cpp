@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "application.h"
-#include "exception.h"
-#include "host_standin.h"
-#include "timer.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "ui/application.h"
+#include "ui/exception.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_P(TimerError, GoesToTheErrorBoxAndTheLoopGoesOn) {
       while (IsWindow(box->hwnd) && std::chrono::steady_clock::now() < end) Sleep(10);
     }
   });
-  while (!done) host::PumpMessages(20);
+  while (!done) test::PumpMessages(20);
   timer.SetEnabled(false);
   loopEnded = true;
   watcher.join();
@@ -115,7 +116,7 @@ TEST(Timer, AHandlerThatFreesItsTimer) {
   };
   ui::Timer other(10, true);
   other.OnTimer = [&] { ++second; };
-  for (int i = 0; i < 50 && second < 5; ++i) host::PumpMessages(20);
+  for (int i = 0; i < 50 && second < 5; ++i) test::PumpMessages(20);
   EXPECT_EQ(first, 1);
   EXPECT_GE(second, 5);
 }

@@ -1,33 +1,24 @@
-#include "bmp_writer.h"
+#include "mapgen/bmp_writer.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-static void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = uint8_t(v);
-  b[at + 1] = uint8_t(v >> 8);
-}
+#include "picture/bmp_layout.h"
 
-static void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
+namespace mapgen {
 
 std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int, int)>& pixel) {
-  const uint32_t stride = (uint32_t(width) * 3 + 3) & ~3u;
+  const uint32_t stride = uint32_t(bmp::Stride(uint32_t(width), 24));
   const uint32_t image = stride * uint32_t(height);
-  std::vector<uint8_t> b(54 + size_t(image), 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  Put32(b, 2, 54 + image);  // bfSize
-  Put32(b, 10, 54);         // bfOffBits
-  Put32(b, 14, 40);         // biSize
-  Put32(b, 18, uint32_t(width));
-  Put32(b, 22, uint32_t(height));  // positive: bottom row first
-  Put16(b, 26, 1);                 // planes
-  Put16(b, 28, 24);                // bits per pixel
-  Put32(b, 34, image);             // biSizeImage; compression, resolution, colours stay 0
+  std::vector<uint8_t> b(bmp::kHeadersSize + size_t(image), 0);
+  bmp::Header h;
+  h.fileSize = bmp::kHeadersSize + image;
+  h.width = width;
+  h.height = height;  // positive: bottom row first
+  h.sizeImage = image;  // compression, resolution, colours stay 0
+  bmp::WriteHeader(b.data(), h);
   for (int y = 0; y < height; ++y) {
-    uint8_t* row = &b[54 + size_t(height - 1 - y) * stride];
+    uint8_t* row = &b[size_t(bmp::RowOffset(bmp::kHeadersSize, stride, uint32_t(height), uint32_t(y)))];
     for (int x = 0; x < width; ++x) {
       uint32_t p = pixel(x, y);
       row[3 * x] = uint8_t(p);
@@ -45,3 +36,5 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) throw std::runtime_error("cannot write " + path);
 }
+
+}  // namespace mapgen

@@ -7,6 +7,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "mapgen/cairo_ref.h"
+
+namespace mapgen {
+
+// Angles are radians throughout the generator.
+constexpr double kPi = 3.14159265358979323846;
+
 struct Rgb {
   float r = 0, g = 0, b = 0;
 };
@@ -36,13 +43,12 @@ inline void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0) {
 class Canvas {
  public:
   Canvas(int width, int height);
-  ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
-  cairo_surface_t* surface() const { return surface_; }
+  cairo_surface_t* surface() const { return surface_.get(); }
 
   // Call Flush() before touching pixels after cairo drawing, MarkDirty() after.
   void Flush() { cairo_surface_flush(surface_); }
@@ -54,7 +60,10 @@ class Canvas {
   void Set(int x, int y, Rgb c) { Row(y)[x] = Pack(c); }
 
  private:
-  int width_, height_, stride_;
-  cairo_surface_t* surface_;
+  int width_, height_;
+  CairoSurface surface_;
+  int stride_;
   unsigned char* data_;
 };
+
+}  // namespace mapgen

@@ -1,16 +1,16 @@
-#include "clouds.h"
+#include "mapgen/clouds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "noise.h"
-#include "palette.h"
-#include "parallel.h"
+#include "mapgen/noise.h"
+#include "mapgen/palette.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Puff {
   float x, y, r;
@@ -240,3 +240,5 @@ void PaintEdgeRules(Canvas& canvas) {
   }
   canvas.MarkDirty();
 }
+
+}  // namespace mapgen

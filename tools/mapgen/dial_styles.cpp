@@ -4,14 +4,15 @@
 #include <cmath>
 #include <functional>
 
-#include "dials.h"
-#include "noise.h"
-#include "projection.h"
-#include "text.h"
+#include "mapgen/dials.h"
+#include "mapgen/noise.h"
+#include "mapgen/projection.h"
+#include "mapgen/text.h"
+
+namespace mapgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr Rgb kWhiteInk{246, 242, 230};
 constexpr Rgb kBlackInk{24, 20, 18};
 constexpr Rgb kBrassLight{232, 204, 130};
@@ -103,7 +104,7 @@ void Numerals(cairo_t* cr, const Dial& d, const char* const* set, const TextStyl
 }
 
 void Brass(cairo_t* cr, const Dial& d, double r_out, double width) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(d.cx - r_out, d.cy - r_out, d.cx + r_out, d.cy + r_out);
+  CairoPattern g(cairo_pattern_create_linear(d.cx - r_out, d.cy - r_out, d.cx + r_out, d.cy + r_out));
   cairo_pattern_add_color_stop_rgb(g, 0, kBrassLight.r / 255, kBrassLight.g / 255, kBrassLight.b / 255);
   cairo_pattern_add_color_stop_rgb(g, 0.55, 0.62, 0.48, 0.24);
   cairo_pattern_add_color_stop_rgb(g, 1, kBrassDark.r / 255, kBrassDark.g / 255, kBrassDark.b / 255);
@@ -114,7 +115,6 @@ void Brass(cairo_t* cr, const Dial& d, double r_out, double width) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_pattern_destroy(g);
   SetColor(cr, kBlackInk, 0.8);
   cairo_set_line_width(cr, 1.0);
   Circle(cr, d, r_out - 0.5);
@@ -129,12 +129,11 @@ void Gleam(cairo_t* cr, const Dial& d, double r, double strength) {
   Circle(cr, d, r);
   cairo_clip(cr);
   double gx = d.cx - 0.38 * r, gy = d.cy - 0.42 * r;
-  cairo_pattern_t* g = cairo_pattern_create_radial(gx, gy, 0, gx, gy, 0.75 * r);
+  CairoPattern g(cairo_pattern_create_radial(gx, gy, 0, gx, gy, 0.75 * r));
   cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, strength);
   cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
   cairo_set_source(cr, g);
   cairo_paint(cr);
-  cairo_pattern_destroy(g);
   cairo_set_source_rgba(cr, 1, 1, 1, strength * 1.6);
   cairo_set_line_width(cr, std::max(1.5, r * 0.014));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -208,7 +207,7 @@ void Enamel(cairo_t* cr, const Dial& d, const Fonts& fonts, bool cream) {
   double R = d.radius, bw = std::max(3.0, 0.06 * R);
   Rgb mid = cream ? Rgb{246, 236, 208} : Rgb{251, 249, 242};
   Rgb rim = cream ? Rgb{224, 208, 170} : Rgb{226, 224, 214};
-  cairo_pattern_t* g = cairo_pattern_create_radial(d.cx - 0.2 * R, d.cy - 0.25 * R, 0, d.cx, d.cy, R);
+  CairoPattern g(cairo_pattern_create_radial(d.cx - 0.2 * R, d.cy - 0.25 * R, 0, d.cx, d.cy, R));
   cairo_pattern_add_color_stop_rgb(g, 0, mid.r / 255, mid.g / 255, mid.b / 255);
   cairo_pattern_add_color_stop_rgb(g, 0.75, (mid.r + rim.r) / 510, (mid.g + rim.g) / 510, (mid.b + rim.b) / 510);
   cairo_pattern_add_color_stop_rgb(g, 1, rim.r / 255, rim.g / 255, rim.b / 255);
@@ -216,7 +215,6 @@ void Enamel(cairo_t* cr, const Dial& d, const Fonts& fonts, bool cream) {
   Circle(cr, d, R - bw + 0.5);
   cairo_set_source(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   double track = R - bw - 3, t = std::max(4.0, 0.06 * R);
   Inked(cr, [&] { Circle(cr, d, track); Circle(cr, d, track - t); }, kBlackInk, std::max(0.7, R * 0.005), 0);
   MinuteTicks(cr, d, track, t, t, std::max(0.7, R * 0.005), std::max(1.4, R * 0.014), kBlackInk, 0);
@@ -248,14 +246,13 @@ void Skeleton(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   double bw = std::max(4.0, 0.05 * R), boss = std::max(6.0, 0.1 * R);
   double edge = std::max(1.0, R * 0.009);
   auto bronze = [&](const std::function<void()>& path) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(d.cx - R, d.cy - R, d.cx + R, d.cy + R);
+    CairoPattern g(cairo_pattern_create_linear(d.cx - R, d.cy - R, d.cx + R, d.cy + R));
     cairo_pattern_add_color_stop_rgb(g, 0, 0.46, 0.36, 0.22);
     cairo_pattern_add_color_stop_rgb(g, 1, kBronze.r / 400, kBronze.g / 400, kBronze.b / 400);
     cairo_new_path(cr);
     path();
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     SetColor(cr, kGold, 0.9);
     cairo_set_line_width(cr, edge);
     cairo_stroke(cr);
@@ -282,7 +279,7 @@ void Skeleton(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   double s = 0.62 * cw;
   Numerals(cr, d, kRoman, {fonts.regular, s, 0.6}, R - cw / 2, true, false, kWhiteInk, 0, std::max(0.9, R * 0.0065));
   // The boss.
-  cairo_pattern_t* g = cairo_pattern_create_radial(d.cx - boss * 0.35, d.cy - boss * 0.4, 0, d.cx, d.cy, boss);
+  CairoPattern g(cairo_pattern_create_radial(d.cx - boss * 0.35, d.cy - boss * 0.4, 0, d.cx, d.cy, boss));
   cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.86, 0.6);
   cairo_pattern_add_color_stop_rgb(g, 0.6, 0.66, 0.5, 0.26);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.22, 0.12);
@@ -290,7 +287,6 @@ void Skeleton(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   Circle(cr, d, boss);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   SetColor(cr, kBlackInk, 0.8);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
@@ -300,14 +296,13 @@ void Skeleton(cairo_t* cr, const Dial& d, const Fonts& fonts) {
 void Lens(cairo_t* cr, const Dial& d) {
   double R = d.radius;
   // Darker glass towards the rim, where the lens bends the light most.
-  cairo_pattern_t* g = cairo_pattern_create_radial(d.cx, d.cy, 0.8 * R, d.cx, d.cy, R);
+  CairoPattern g(cairo_pattern_create_radial(d.cx, d.cy, 0.8 * R, d.cx, d.cy, R));
   cairo_pattern_add_color_stop_rgba(g, 0, 0.2, 0.25, 0.3, 0);
   cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.25, 0.3, 0.35);
   cairo_new_path(cr);
   Circle(cr, d, R);
   cairo_set_source(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   double out = R - 0.07 * R - 2;
   Inked(cr, [&] {
     for (int m = 0; m < 60; ++m)
@@ -382,3 +377,5 @@ void DrawDial(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   }
   cairo_restore(cr);
 }
+
+}  // namespace mapgen

@@ -1,12 +1,14 @@
-#include "dials.h"
+#include "mapgen/dials.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "clock_faces.h"
-#include "noise.h"
-#include "parallel.h"
+#include "display/clock_faces.h"
+#include "mapgen/noise.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 DialStyle StyleOfFace(int face) {
   using S = DialStyle;
@@ -151,8 +153,9 @@ void PaintDials(Canvas& canvas, const Fonts& fonts) {
     }
   }
   canvas.MarkDirty();
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   for (const Dial& d : dials) DrawDial(cr, d, fonts);
-  cairo_destroy(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

@@ -2,8 +2,10 @@
 #pragma once
 #include <vector>
 
-#include "canvas.h"
-#include "fonts.h"
+#include "mapgen/canvas.h"
+#include "mapgen/fonts.h"
+
+namespace mapgen {
 
 enum class DialStyle {
   kTickRing,      // thin white ring with tick marks
@@ -38,3 +40,5 @@ void PaintDials(Canvas& canvas, const Fonts& fonts);
 
 // Cairo parts of each style (dial_styles.cpp); pixel effects come first.
 void DrawDial(cairo_t* cr, const Dial& dial, const Fonts& fonts);
+
+}  // namespace mapgen

@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "mapgen/fonts.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 #include <sys/stat.h>
+
+namespace mapgen {
 
 namespace {
 
@@ -26,14 +28,14 @@ bool Exists(const std::string& path) {
 
 const cairo_user_data_key_t kFaceKey{};
 
-cairo_font_face_t* Load(const char* file, const char* family, const char* style) {
+CairoFontFace Load(const char* file, const char* family, const char* style) {
   std::string path = FindFontFile(file, family, style);
   if (path.empty())
     throw std::runtime_error(std::string("font ") + file + " (" + family + " " + style +
                              ") not found under /usr/share/fonts; install fonts-ebgaramond and fonts-ebgaramond-extra");
   FT_Face face = nullptr;
   if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) throw std::runtime_error("cannot load font " + path);
-  cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+  CairoFontFace cf(cairo_ft_font_face_create_for_ft_face(face, 0));
   // The FreeType face lives as long as cairo's face does.
   cairo_font_face_set_user_data(cf, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
   return cf;
@@ -67,20 +69,16 @@ std::string FindFontFile(const std::string& file_name, const std::string& family
 
 Fonts LoadFonts() {
   Fonts f;
-  try {
-    f.regular = Load("EBGaramond12-Regular.otf", "EB Garamond", "12 Regular");
-    f.italic = Load("EBGaramond12-Italic.otf", "EB Garamond", "12 Italic");
-    f.capitals = Load("EBGaramondSC12-Regular.otf", "EB Garamond SC", "12 Regular");
-  } catch (...) {
-    ReleaseFonts(f);
-    throw;
-  }
+  f.regular = Load("EBGaramond12-Regular.otf", "EB Garamond", "12 Regular");
+  f.italic = Load("EBGaramond12-Italic.otf", "EB Garamond", "12 Italic");
+  f.capitals = Load("EBGaramondSC12-Regular.otf", "EB Garamond SC", "12 Regular");
   return f;
 }
 
 void ReleaseFonts(Fonts& f) {
-  for (cairo_font_face_t** p : {&f.regular, &f.italic, &f.capitals}) {
-    if (*p) cairo_font_face_destroy(*p);
-    *p = nullptr;
-  }
+  f.regular.reset();
+  f.italic.reset();
+  f.capitals.reset();
 }
+
+}  // namespace mapgen

@@ -1,4 +1,4 @@
-#include "geography.h"
+#include "mapgen/geography.h"
 
 #include <cairo.h>
 
@@ -9,8 +9,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "noise.h"
-#include "parallel.h"
+#include "mapgen/cairo_ref.h"
+#include "mapgen/noise.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 World LoadWorld(const std::string& atlas_dir, int palette_size) {
   World w;
@@ -148,38 +151,39 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
   g.height = height;
   const size_t n = size_t(width) * height;
 
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-  cairo_t* cr = cairo_create(mask);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  for (const Shape& s : world.land) AddShapePath(cr, proj, s, true);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(mask);
-  g.land.resize(n);
   {
+    CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    {
+      CairoContext cr(cairo_create(mask));
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      for (const Shape& s : world.land) AddShapePath(cr, proj, s, true);
+      cairo_fill(cr);
+    }
+    cairo_surface_flush(mask);
+    g.land.resize(n);
     const unsigned char* data = cairo_image_surface_get_data(mask);
     int stride = cairo_image_surface_get_stride(mask);
     for (int y = 0; y < height; ++y)
       std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width, &g.land[g.Index(0, y)]);
   }
-  cairo_surface_destroy(mask);
 
-  cairo_surface_t* ids = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cr = cairo_create(ids);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  for (size_t c = 0; c < world.countries.size(); ++c) {
-    uint32_t id = uint32_t(c + 1);
-    cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0, (id & 255) / 255.0);
-    AddShapePath(cr, proj, world.countries[c], true);
-    cairo_fill(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(ids);
-  g.country.resize(n);
   {
+    CairoSurface ids(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    {
+      CairoContext cr(cairo_create(ids));
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_paint(cr);
+      for (size_t c = 0; c < world.countries.size(); ++c) {
+        uint32_t id = uint32_t(c + 1);
+        cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0, (id & 255) / 255.0);
+        AddShapePath(cr, proj, world.countries[c], true);
+        cairo_fill(cr);
+      }
+    }
+    cairo_surface_flush(ids);
+    g.country.resize(n);
     const unsigned char* data = cairo_image_surface_get_data(ids);
     int stride = cairo_image_surface_get_stride(ids);
     for (int y = 0; y < height; ++y) {
@@ -187,7 +191,6 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
       for (int x = 0; x < width; ++x) g.country[g.Index(x, y)] = int16_t(int(row[x] & 0xFFFFFF) - 1);
     }
   }
-  cairo_surface_destroy(ids);
 
   std::vector<uint8_t> is_land(n), is_sea(n), is_edge(n, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -211,3 +214,5 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
   g.to_border = DistanceTransform(is_edge, width, height);
   return g;
 }
+
+}  // namespace mapgen

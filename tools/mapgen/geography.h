@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "projection.h"
-#include "topojson.h"
+#include "mapgen/projection.h"
+#include "mapgen/topojson.h"
+
+namespace mapgen {
 
 struct World {
   Topology topology;
@@ -47,3 +49,5 @@ std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int wi
 void AddShapePath(cairo_t* cr, const Projection& proj, const Shape& shape, bool for_fill);
 // Adds a polyline, broken where it crosses the 180th meridian.
 void AddLinePath(cairo_t* cr, const std::vector<std::vector<Point>>& pieces);
+
+}  // namespace mapgen

@@ -1,13 +1,13 @@
-#include "graticule.h"
+#include "mapgen/graticule.h"
 
 #include <cmath>
 #include <vector>
 
-#include "palette.h"
+#include "mapgen/palette.h"
+
+namespace mapgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void Parallel(cairo_t* cr, const Projection& proj, double lat) {
   Point w = proj.Forward(-180, lat), e = proj.Forward(180, lat);
@@ -55,7 +55,7 @@ void Ellipse(cairo_t* cr, const Projection& proj, double a, double b) {
 }  // namespace
 
 void PaintGraticule(Canvas& canvas, const Projection& proj) {
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   Ellipse(cr, proj, proj.a, proj.b);
   cairo_clip(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -105,12 +105,11 @@ void PaintGraticule(Canvas& canvas, const Projection& proj) {
   SetColor(cr, ink::kEngraving, 0.55);
   Meridian(cr, proj, 0);
   cairo_stroke(cr);
-  cairo_destroy(cr);
   canvas.Flush();
 }
 
 void PaintFrame(Canvas& canvas, const Projection& proj) {
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   const double a = proj.a, b = proj.b, fw = kFrameWidth;
   // Ground of the band.
   Ellipse(cr, proj, a + fw, b + fw);
@@ -144,6 +143,7 @@ void PaintFrame(Canvas& canvas, const Projection& proj) {
   cairo_stroke(cr);
   Ellipse(cr, proj, a + 11, b + 11);
   cairo_stroke(cr);
-  cairo_destroy(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

@@ -1,10 +1,12 @@
-#include "land.h"
+#include "mapgen/land.h"
 
 #include <cmath>
 
-#include "noise.h"
-#include "palette.h"
-#include "parallel.h"
+#include "mapgen/noise.h"
+#include "mapgen/palette.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -56,7 +58,7 @@ void PaintLand(Canvas& canvas, const Projection& proj, const World& world, const
   });
   canvas.MarkDirty();
 
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   // Dotted borders, from the arcs two countries share.
@@ -74,6 +76,7 @@ void PaintLand(Canvas& canvas, const Projection& proj, const World& world, const
   SetColor(cr, ink::kEngraving, 0.95);
   for (const Shape& s : world.land) AddShapePath(cr, proj, s, false);
   cairo_stroke(cr);
-  cairo_destroy(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

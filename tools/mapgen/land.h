@@ -1,8 +1,12 @@
 #pragma once
-#include "canvas.h"
-#include "geography.h"
-#include "projection.h"
+#include "mapgen/canvas.h"
+#include "mapgen/geography.h"
+#include "mapgen/projection.h"
+
+namespace mapgen {
 
 // Hand-tinted countries with engraved hatching and stippled coasts, then the
 // coast outlines and dotted borders.
 void PaintLand(Canvas& canvas, const Projection& proj, const World& world, const Geography& geo);
+
+}  // namespace mapgen

@@ -1,13 +1,13 @@
-#include "lettering.h"
+#include "mapgen/lettering.h"
 
 #include <cmath>
 
-#include "palette.h"
-#include "text.h"
+#include "mapgen/palette.h"
+#include "mapgen/text.h"
+
+namespace mapgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 enum class Cut { kCapitals, kItalic, kSmallCaps };
 
@@ -98,13 +98,12 @@ void Cartouche(cairo_t* cr, double x0, double y0, double x1, double y1) {
       cairo_stroke(cr);
     }
   }
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  CairoPattern g(cairo_pattern_create_linear(0, y0, 0, y1));
   cairo_pattern_add_color_stop_rgb(g, 0, 0.90, 0.82, 0.63);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.80, 0.70, 0.50);
   tablet(0);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   SetColor(cr, ink::kEngraving);
   cairo_set_line_width(cr, 2.6);
   cairo_stroke(cr);
@@ -130,7 +129,7 @@ void Words(cairo_t* cr, const TextStyle& s, const char* text, double x, double y
 }  // namespace
 
 void PaintNames(Canvas& canvas, const Fonts& fonts) {
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   for (const Name& n : kNames) {
     TextStyle s{FaceOf(fonts, n.cut), n.size, n.tracking};
     // A faint pale ground under the letters keeps them legible over the
@@ -143,18 +142,18 @@ void PaintNames(Canvas& canvas, const Fonts& fonts) {
     SetColor(cr, ink::kEngraving, 0.92);
     cairo_fill(cr);
   }
-  cairo_destroy(cr);
   canvas.Flush();
 }
 
 void PaintCartouches(Canvas& canvas, const Fonts& fonts) {
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   Cartouche(cr, 290, 26, 820, 160);
   Words(cr, {fonts.regular, 31, 3.5}, "TYPVS ORBIS TERRARVM", 555, 72, ink::kEngraving);
   Words(cr, {fonts.italic, 25, 1.5}, "una hora per orbem universum", 555, 118, Rgb{120, 40, 28});
   Cartouche(cr, 4190, 26, 4690, 160);
   Words(cr, {fonts.regular, 38, 8}, "TEMPVS FVGIT", 4440, 74, ink::kEngraving);
   Words(cr, {fonts.italic, 25, 1.5}, "et orbis volvitur", 4440, 120, Rgb{120, 40, 28});
-  cairo_destroy(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

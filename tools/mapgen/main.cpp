@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "bmp_writer.h"
-#include "clock_faces.h"
-#include "painter.h"
+#include "display/clock_faces.h"
+#include "mapgen/bmp_writer.h"
+#include "mapgen/painter.h"
 
 int main(int argc, char** argv) {
   std::string out, data;
@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    Canvas canvas(kMapWidth, kMapHeight);
-    PaintMap(canvas, data);
+    mapgen::Canvas canvas(kMapWidth, kMapHeight);
+    mapgen::PaintMap(canvas, data);
     canvas.Flush();
-    WriteFile(out, EncodeBmp24(kMapWidth, kMapHeight, [&](int x, int y) { return canvas.Row(y)[x] & 0xFFFFFFu; }));
+    mapgen::WriteFile(out, mapgen::EncodeBmp24(kMapWidth, kMapHeight, [&](int x, int y) { return canvas.Row(y)[x] & 0xFFFFFFu; }));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mapgen: %s\n", e.what());
     return 1;

@@ -1,6 +1,8 @@
-#include "noise.h"
+#include "mapgen/noise.h"
 
 #include <cmath>
+
+namespace mapgen {
 
 uint32_t Hash3(int32_t x, int32_t y, uint32_t seed) {
   uint32_t h = seed * 0x9E3779B1u;
@@ -48,3 +50,5 @@ float Fbm(float x, float y, int octaves, uint32_t seed, int period) {
   }
   return sum / norm;
 }
+
+}  // namespace mapgen

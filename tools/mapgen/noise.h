@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace mapgen {
+
 uint32_t Hash3(int32_t x, int32_t y, uint32_t seed);
 // Uniform in [0, 1).
 float Random01(int32_t x, int32_t y, uint32_t seed);
@@ -13,3 +15,5 @@ float ValueNoise(float x, float y, uint32_t seed, int period = 0);
 
 // Sum of octaves; each octave doubles the frequency (and the period).
 float Fbm(float x, float y, int octaves, uint32_t seed, int period = 0);
+
+}  // namespace mapgen

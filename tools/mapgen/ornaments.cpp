@@ -1,16 +1,16 @@
-#include "ornaments.h"
+#include "mapgen/ornaments.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "noise.h"
-#include "palette.h"
-#include "text.h"
+#include "mapgen/noise.h"
+#include "mapgen/palette.h"
+#include "mapgen/text.h"
+
+namespace mapgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The chains as rough lines of longitude and latitude.
 const std::vector<std::vector<GeoPoint>> kRanges = {
@@ -102,10 +102,9 @@ void PaintMountains(Canvas& canvas, const Projection& proj, const Geography& geo
     }
   // Back to front, so the nearer hills overlap the farther ones.
   std::stable_sort(hills.begin(), hills.end(), [](const Hill& p, const Hill& q) { return p.y < q.y; });
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (const Hill& m : hills) DrawHill(cr, m);
-  cairo_destroy(cr);
   canvas.Flush();
 }
 
@@ -187,11 +186,10 @@ static void Ship(cairo_t* cr, double x, double y, double s, double dir) {
 }
 
 void PaintShips(Canvas& canvas) {
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   Ship(cr, 690, 672, 44, 1);
   Ship(cr, 1440, 1000, 54, -1);
   Ship(cr, 2965, 996, 50, 1);
-  cairo_destroy(cr);
   canvas.Flush();
 }
 
@@ -268,9 +266,10 @@ static void Rose(cairo_t* cr, const Fonts& fonts, double cx, double cy, double r
 }
 
 void PaintCompassRoses(Canvas& canvas, const Fonts& fonts) {
-  cairo_t* cr = cairo_create(canvas.surface());
+  CairoContext cr(cairo_create(canvas.surface()));
   Rose(cr, fonts, 470, 1078, 100);
   Rose(cr, fonts, 4560, 1078, 100);
-  cairo_destroy(cr);
   canvas.Flush();
 }
+
+}  // namespace mapgen

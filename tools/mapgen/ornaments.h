@@ -1,8 +1,10 @@
 #pragma once
-#include "canvas.h"
-#include "fonts.h"
-#include "geography.h"
-#include "projection.h"
+#include "mapgen/canvas.h"
+#include "mapgen/fonts.h"
+#include "mapgen/geography.h"
+#include "mapgen/projection.h"
+
+namespace mapgen {
 
 // Rows of little engraved hills along the great mountain chains.
 void PaintMountains(Canvas& canvas, const Projection& proj, const Geography& geo);
@@ -12,3 +14,5 @@ void PaintShips(Canvas& canvas);
 
 // Compass roses of sixteen points in the lower cloud corners.
 void PaintCompassRoses(Canvas& canvas, const Fonts& fonts);
+
+}  // namespace mapgen

@@ -1,30 +1,22 @@
-#include "painter.h"
+#include "mapgen/painter.h"
 
-#include "clouds.h"
-#include "dials.h"
-#include "fonts.h"
-#include "geography.h"
-#include "graticule.h"
-#include "land.h"
-#include "lettering.h"
-#include "ornaments.h"
-#include "palette.h"
-#include "projection.h"
-#include "sea.h"
+#include "mapgen/clouds.h"
+#include "mapgen/dials.h"
+#include "mapgen/fonts.h"
+#include "mapgen/geography.h"
+#include "mapgen/graticule.h"
+#include "mapgen/land.h"
+#include "mapgen/lettering.h"
+#include "mapgen/ornaments.h"
+#include "mapgen/palette.h"
+#include "mapgen/projection.h"
+#include "mapgen/sea.h"
 
-namespace {
-
-// Loads the fonts first, so a missing one stops the run before any work.
-struct LoadedFonts {
-  Fonts fonts = LoadFonts();
-  ~LoadedFonts() { ReleaseFonts(fonts); }
-};
-
-}  // namespace
+namespace mapgen {
 
 void PaintMap(Canvas& canvas, const std::string& atlas_dir) {
-  LoadedFonts loaded;
-  const Fonts& fonts = loaded.fonts;
+  // The fonts first, so a missing one stops the run before any work.
+  const Fonts fonts = LoadFonts();
   const Projection proj = PictureProjection(canvas.width(), canvas.height());
   World world = LoadWorld(atlas_dir, ink::kTintCount);
   Geography geo = Rasterize(world, proj, canvas.width(), canvas.height());
@@ -42,3 +34,5 @@ void PaintMap(Canvas& canvas, const std::string& atlas_dir) {
   PaintDials(canvas, fonts);
   PaintEdgeRules(canvas);
 }
+
+}  // namespace mapgen

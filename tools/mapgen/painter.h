@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
 
-#include "canvas.h"
+#include "mapgen/canvas.h"
+
+namespace mapgen {
 
 // Paints the whole picture, layer by layer. Throws on missing data or fonts.
 void PaintMap(Canvas& canvas, const std::string& atlas_dir);
+
+}  // namespace mapgen

@@ -1,7 +1,9 @@
 // The inks and washes of the map, in one place so the overall tone can be
 // balanced.
 #pragma once
-#include "canvas.h"
+#include "mapgen/canvas.h"
+
+namespace mapgen {
 
 namespace ink {
 constexpr Rgb kPaper{212, 187, 138};
@@ -16,3 +18,5 @@ constexpr Rgb kTints[] = {{206, 168, 84}, {148, 148, 78}, {196, 124, 96},
 constexpr int kTintCount = sizeof(kTints) / sizeof(kTints[0]);
 constexpr Rgb kPolar{214, 206, 180};
 }  // namespace ink
+
+}  // namespace mapgen

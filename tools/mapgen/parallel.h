@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace mapgen {
+
 template <class F>
 void ParallelRows(int rows, F&& job) {
   unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
@@ -18,3 +20,5 @@ void ParallelRows(int rows, F&& job) {
   worker();
   for (auto& t : pool) t.join();
 }
+
+}  // namespace mapgen

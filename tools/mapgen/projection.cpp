@@ -1,7 +1,9 @@
-#include "projection.h"
+#include "mapgen/projection.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace mapgen {
 
 Point Projection::Forward(double lon, double lat) const {
   double t = std::clamp(lat / 90.0, -1.0, 1.0);
@@ -63,3 +65,5 @@ std::vector<std::vector<Point>> ProjectLine(const Projection& p, const Ring& lin
   }
   return pieces;
 }
+
+}  // namespace mapgen

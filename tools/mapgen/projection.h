@@ -5,7 +5,9 @@
 #pragma once
 #include <vector>
 
-#include "topojson.h"
+#include "mapgen/topojson.h"
+
+namespace mapgen {
 
 struct Point {
   double x, y;
@@ -33,3 +35,5 @@ constexpr double kFrameWidth = 16.0;
 // closed ring the last piece continues into the first, so every piece of a
 // ring begins and ends on the rim (or is the whole ring).
 std::vector<std::vector<Point>> ProjectLine(const Projection& p, const Ring& line, bool closed);
+
+}  // namespace mapgen

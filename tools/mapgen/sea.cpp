@@ -1,10 +1,12 @@
-#include "sea.h"
+#include "mapgen/sea.h"
 
 #include <cmath>
 
-#include "noise.h"
-#include "palette.h"
-#include "parallel.h"
+#include "mapgen/noise.h"
+#include "mapgen/palette.h"
+#include "mapgen/parallel.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -52,3 +54,5 @@ void PaintSea(Canvas& canvas, const Projection& proj, const Geography& geo) {
     }
   });
 }
+
+}  // namespace mapgen

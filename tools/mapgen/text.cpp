@@ -1,9 +1,13 @@
-#include "text.h"
+#include "mapgen/text.h"
 
 #include <cairo-ft.h>
 
 #include <cmath>
 #include <vector>
+
+#include "mapgen/canvas.h"
+
+namespace mapgen {
 
 namespace {
 
@@ -113,9 +117,11 @@ void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, d
     double mid = a + dir * (adv / 2) / radius;
     cairo_save(cr);
     cairo_translate(cr, cx + radius * std::sin(mid), cy - radius * std::cos(mid));
-    cairo_rotate(cr, inside ? mid + M_PI : mid);
+    cairo_rotate(cr, inside ? mid + kPi : mid);
     GlyphPath(cr, g, -adv / 2, base);
     cairo_restore(cr);
     a += dir * (adv + style.tracking) / radius;
   }
 }
+
+}  // namespace mapgen

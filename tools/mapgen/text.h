@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace mapgen {
+
 struct TextStyle {
   cairo_font_face_t* face;
   double size;
@@ -23,3 +25,5 @@ void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, doub
 // letters read along the bottom of the circle instead of the top.
 void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double cx, double cy, double radius,
                  double angle, bool inside = false);
+
+}  // namespace mapgen

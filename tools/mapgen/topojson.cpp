@@ -1,9 +1,11 @@
-#include "topojson.h"
+#include "mapgen/topojson.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+namespace mapgen {
 
 using nlohmann::json;
 
@@ -111,3 +113,5 @@ Topology LoadTopology(const std::string& path) {
   buf << in.rdbuf();
   return ParseTopology(buf.str());
 }
+
+}  // namespace mapgen

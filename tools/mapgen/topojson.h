@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace mapgen {
+
 struct GeoPoint {
   double lon, lat;
 };
@@ -26,3 +28,5 @@ struct Topology {
 // Throws std::runtime_error on malformed input.
 Topology ParseTopology(const std::string& json_text);
 Topology LoadTopology(const std::string& path);
+
+}  // namespace mapgen

@@ -1,6 +1,6 @@
 // The registry wrapper against Wine's real registry, on a scratch key that
 // is put back as it was.
-#include "registry.h"
+#include "ui/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "exception.h"
-#include "registry_snapshot.h"
+#include "support/registry_snapshot.h"
+#include "ui/exception.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "e2e_support.h"
-#include "handle.h"
+#include "e2e/e2e_support.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ TEST_F(Password, EndsWithZeroWithAHostWindowThatKeepsHandlingMessages) {
 
 TEST_F(Password, NeverLoadsAProviderPlantedBesideTheProgram) {
   ASSERT_TRUE(CopyFileA(host::SaverPath().c_str(), (dir + "planted-check.scr").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(e2e::WindowsPath(HORALUX_PLANTED_MPR).c_str(), (dir + "MPR.DLL").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(test::WindowsPath(HORALUX_PLANTED_MPR).c_str(), (dir + "MPR.DLL").c_str(), FALSE));
   ASSERT_TRUE(
-      CopyFileA(e2e::WindowsPath(HORALUX_BARE_LOADER).c_str(), (dir + "bare_loader.exe").c_str(), FALSE));
+      CopyFileA(test::WindowsPath(HORALUX_BARE_LOADER).c_str(), (dir + "bare_loader.exe").c_str(), FALSE));
   const std::string mark = dir + "planted-provider-loaded";
 
   PreferLibrariesBesideTheProgram loaderOrder("bare_loader.exe"), saverOrder("planted-check.scr");

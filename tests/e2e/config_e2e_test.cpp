@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host_standin.h"
-#include "registry_snapshot.h"
-#include "speed.h"
+#include "settings/speed.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "support/registry_snapshot.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_P(SettingsRequest, HostIsDisabledWhileOpenAndGetsTheForegroundBack) {
   ASSERT_TRUE(dialog) << "no settings dialog";
   EXPECT_EQ(dialog->title, "Horalux - Screensaver");
   EXPECT_EQ(dialog->owner, hostWindow.hwnd());
-  host::PumpMessages(200);
+  test::PumpMessages(200);
   EXPECT_FALSE(IsWindowEnabled(hostWindow.hwnd()));
   int shown = 0;
   for (const host::WindowInfo& w : saver.TopLevelWindows()) shown += w.visible;
@@ -95,7 +96,7 @@ TEST_P(SettingsRequest, HostIsDisabledWhileOpenAndGetsTheForegroundBack) {
   PostMessageA(ok, BM_CLICK, 0, 0);
   ASSERT_TRUE(saver.WaitForExit(kExitMs)) << "the visible OK did not end the program";
   EXPECT_EQ(saver.ExitCode(), 0u);
-  host::PumpMessages(200);
+  test::PumpMessages(200);
   EXPECT_TRUE(IsWindowEnabled(hostWindow.hwnd()));
   EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd());
   EXPECT_FALSE(regtest::KeyExists(speed::kKeyPath)) << "the visible OK stored something";
@@ -113,7 +114,7 @@ TEST_F(ConfigE2E, WithoutArgumentsTheDialogHasNoOwnerAndDisablesNothing) {
   auto dialog = saver.WaitForWindow("TfrmConfig", kStartMs);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->owner, nullptr);
-  host::PumpMessages(200);
+  test::PumpMessages(200);
   EXPECT_TRUE(IsWindowEnabled(other.hwnd()));
   HWND ok = VisibleOk(dialog->hwnd);
   ASSERT_NE(ok, nullptr);
@@ -132,7 +133,7 @@ TEST_F(ConfigE2E, CloseBoxClosesAndHandsTheHostBack) {
   PostMessageA(dialog->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(saver.WaitForExit(kExitMs));
   EXPECT_EQ(saver.ExitCode(), 0u);
-  host::PumpMessages(200);
+  test::PumpMessages(200);
   EXPECT_TRUE(IsWindowEnabled(hostWindow.hwnd()));
   EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd());
 }
@@ -143,7 +144,7 @@ TEST_F(ConfigE2E, EscapeDoesNothingAndEnterPressesTheFocusedOk) {
   host::SaverProcess saver("/c");
   auto dialog = saver.WaitForWindow("TfrmConfig", kStartMs);
   ASSERT_TRUE(dialog);
-  host::PumpMessages(300);
+  test::PumpMessages(300);
   HWND focus = FocusOf(dialog->hwnd);
   ASSERT_EQ(focus, VisibleOk(dialog->hwnd));
 
@@ -158,7 +159,7 @@ TEST_F(ConfigE2E, EscapeDoesNothingAndEnterPressesTheFocusedOk) {
   ASSERT_TRUE(saver.WaitForExit(kExitMs)) << "Enter did not press the focused OK";
   EXPECT_EQ(saver.ExitCode(), 0u);
   EXPECT_FALSE(regtest::KeyExists(speed::kKeyPath));
-  host::PumpMessages(200);
+  test::PumpMessages(200);
   EXPECT_TRUE(IsWindowEnabled(hostWindow.hwnd()));
 }
 

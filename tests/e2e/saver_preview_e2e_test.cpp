@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "e2e_support.h"
-#include "handle.h"
+#include "e2e/e2e_support.h"
+#include "support/message_pump.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ class Preview : public testing::Test {
   void SetUp() override {
     ShowWindow(hostWindow.hwnd(), SW_SHOWNOACTIVATE);
     UpdateWindow(hostWindow.hwnd());
-    host::PumpMessages(200);
+    test::PumpMessages(200);
   }
 
   // The child once its creation is complete (it turns visible last), or
@@ -27,7 +28,7 @@ class Preview : public testing::Test {
         seen = w;
         if (w.style & WS_VISIBLE) return w;
       }
-      host::PumpMessages(20);
+      test::PumpMessages(20);
     }
     return seen;
   }
@@ -79,7 +80,7 @@ TEST_P(PreviewHandle, CoversTheHostWindowUntilTheHostDestroysIt) {
   // are looked at in the in-process preview test.
   EXPECT_EQ(GetClassLongA(child->hwnd, GCL_STYLE), static_cast<DWORD>(CS_PARENTDC));
 
-  host::PumpMessages(1500);
+  test::PumpMessages(1500);
   EXPECT_TRUE(saver.Running()) << "ended while the host window lives";
 
   hostWindow.Destroy();
@@ -181,7 +182,7 @@ TEST_P(HostEnds, ThePreviewEndsWithinTwoSeconds) {
   ui::UniqueKernelHandle output(readEnd), hostOutput(writeEnd);
   SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0);
 
-  const std::string exe = e2e::WindowsPath(HORALUX_PREVIEW_HOST);
+  const std::string exe = test::WindowsPath(HORALUX_PREVIEW_HOST);
   std::string line = "\"" + exe + "\" " +
                      (GetParam().byExitProcess ? "exit " + eventName : std::string("wait"));
   STARTUPINFOA si{};

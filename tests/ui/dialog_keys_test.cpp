@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "application.h"
-#include "button.h"
-#include "form.h"
-#include "host_standin.h"
-#include "trackbar.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "ui/trackbar.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class DialogKeys : public ::testing::Test {
   static void SetUpTestSuite() {
     form_ = new KeysForm;
     form_->Show();
-    host::PumpMessages(200);
+    test::PumpMessages(200);
   }
   static void TearDownTestSuite() { delete form_; }
   void SetUp() override { form_->clicked.clear(); }
@@ -59,7 +60,7 @@ class DialogKeys : public ::testing::Test {
         DispatchMessageA(&m);
       }
     }
-    host::PumpMessages(20);
+    test::PumpMessages(20);
   }
   static KeysForm* form_;
 };

@@ -1,26 +1,19 @@
-// Shared by the saver's end-to-end tests: paths of helper programs, and a
-// fresh process's view of the system's screen-saver mark.
+// Shared by the saver's end-to-end tests: a fresh process's view of the
+// system's screen-saver mark, and a window handle as the host writes it.
 #pragma once
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
-#include "host_standin.h"
+#include "support/host_standin.h"
+#include "support/windows_path.h"
 
 namespace e2e {
-
-// Wine shows the Unix root as drive Z:.
-inline std::string WindowsPath(const std::string& unixPath) {
-  std::string path = "Z:" + unixPath;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
 
 // A new process each time: a process keeps its first reading of the mark.
 // 1 = running, 0 = not, anything else = the probe failed.
 inline DWORD ScreenSaverRunning() {
-  host::SaverProcess probe("", WindowsPath(HORALUX_SPI_PROBE));
+  host::SaverProcess probe("", test::WindowsPath(HORALUX_SPI_PROBE));
   if (!probe.Handle() || !probe.WaitForExit(10000)) return 99;
   return probe.ExitCode();
 }

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-#include "e2e_support.h"
+#include "e2e/e2e_support.h"
+#include "support/message_pump.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ class Run : public testing::Test {
   }
   void PumpUntilRunAge(DWORD ms) {
     const DWORD age = GetTickCount() - shownAt;
-    if (age < ms) host::PumpMessages(ms - age);
-  }
-  bool WaitForForeground(HWND hwnd, DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    while (GetForegroundWindow() != hwnd) {
-      if (static_cast<int32_t>(end - GetTickCount()) <= 0) return false;
-      host::PumpMessages(20);
-    }
-    return true;
+    if (age < ms) test::PumpMessages(ms - age);
   }
 
   host::HostWindow hostWindow{"Host stand-in", 100, 100, 400, 300};
@@ -70,14 +63,14 @@ TEST_P(RunEnding, TakesTheMarkBackHoweverTheRunEnds) {
   PumpUntilRunAge(early ? 300 : 3600);
   EXPECT_EQ(e2e::ScreenSaverRunning(), 1u) << "not marked during the run";
   ASSERT_TRUE(saver->Running());
-  ASSERT_TRUE(WaitForForeground(display, 2000)) << "the keys would go elsewhere";
+  ASSERT_TRUE(test::WaitForForeground(display, 2000)) << "the keys would go elsewhere";
 
   const DWORD endAsked = GetTickCount();
   if (GetParam() == Ending::MouseMoves) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     for (int i = 0; i < 12 && saver->Running(); ++i) {
       host::MoveMouseTo(cx / 4 + i * 25, cy / 2 + (i % 2) * 20);
-      host::PumpMessages(25);
+      test::PumpMessages(25);
     }
   } else {
     host::TypeCharacter('q');
@@ -108,7 +101,7 @@ TEST_F(Run, PutsTheDisplayBackInFrontOnceAboutThreeSecondsIn) {
   PumpUntilRunAge(1000);
   hostWindow.BringToFront();
   ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "could not take the front from the run";
-  ASSERT_TRUE(WaitForForeground(display, 5000)) << "the display window never came back to the front";
+  ASSERT_TRUE(test::WaitForForeground(display, 5000)) << "the display window never came back to the front";
   const DWORD back = GetTickCount() - shownAt;
   std::printf("display window back in front %lu ms after it showed\n", back);
   EXPECT_GE(back, 2300u);

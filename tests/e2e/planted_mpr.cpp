@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
   if (reason != DLL_PROCESS_ATTACH) return TRUE;

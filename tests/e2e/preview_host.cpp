@@ -10,7 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "host_standin.h"
+#include "support/host_standin.h"
+#include "support/message_pump.h"
 
 int main(int argc, char** argv) {
   const bool exitOnEvent = argc >= 3 && std::strcmp(argv[1], "exit") == 0;
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   while (!covered && static_cast<int32_t>(end - GetTickCount()) > 0 && saver->Running()) {
     for (const host::WindowInfo& w : hostWindow->Children())
       if (w.style & WS_VISIBLE) covered = true;
-    if (!covered) host::PumpMessages(20);
+    if (!covered) test::PumpMessages(20);
   }
   if (!covered) return 2;
   std::printf("saver %lu\n", static_cast<unsigned long>(saver->Pid()));
@@ -43,6 +44,6 @@ int main(int argc, char** argv) {
   for (;;) {
     if (leave && MsgWaitForMultipleObjects(1, &leave, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0)
       ExitProcess(0);  // the window is left as it is
-    host::PumpMessages(20);
+    test::PumpMessages(20);
   }
 }

@@ -1,6 +1,6 @@
 // The class library's thread: the gate that holds the body until the object
 // is built, Synchronize onto the GUI thread, Terminate and self-freeing.
-#include "thread.h"
+#include "ui/thread.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "thread_support.h"
+#include "support/message_pump.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST(Thread, TheBodyStartsOnlyOnceTheWholeObjectIsBuilt) {
   EXPECT_EQ(onHeap->seen, 42);
 }
 
-std::atomic<int> g_bodiesOfFailedThreads{0};
+std::atomic<int> bodiesOfFailedThreads{0};
 
 class FailsToBuild : public ui::Thread {
  public:
@@ -114,14 +114,14 @@ class FailsToBuild : public ui::Thread {
   }
 
  protected:
-  void Execute() override { ++g_bodiesOfFailedThreads; }
+  void Execute() override { ++bodiesOfFailedThreads; }
 };
 
 TEST(Thread, AThrowingConstructorNeverRunsTheBody) {
   for (int i = 0; i < 3; ++i) EXPECT_THROW(FailsToBuild(), std::runtime_error);
   EXPECT_THROW(new FailsToBuild(), std::runtime_error);
   Sleep(100);
-  EXPECT_EQ(g_bodiesOfFailedThreads, 0);
+  EXPECT_EQ(bodiesOfFailedThreads, 0);
 }
 
 ui::UniqueKernelHandle NewEvent(bool manual) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,32 +35,6 @@ struct SeenBox {
   bool ownerEnabled = false;
 };
 
-struct BoxSearch {
-  DWORD pid;
-  HWND box;
-};
-
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<BoxSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64] = {};
-  GetClassNameA(hwnd, cls, sizeof cls);
-  if (pid == s->pid && std::string(cls) == "#32770" && IsWindowVisible(hwnd)) {
-    s->box = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK CollectText(HWND hwnd, LPARAM lp) {
-  char cls[64] = {}, text[512] = {};
-  GetClassNameA(hwnd, cls, sizeof cls);
-  GetWindowTextA(hwnd, text, sizeof text);
-  if (_stricmp(cls, "Static") == 0 && text[0]) *reinterpret_cast<std::string*>(lp) += text;
-  return TRUE;
-}
-
 TEST(ConfigWriteError, DialogClosesFirstThenTheMessageShows) {
   regtest::KeySnapshot saved(HKEY_CURRENT_USER, speed::kKeyPath);
   regtest::DeleteKey(speed::kKeyPath);
@@ -81,16 +56,13 @@ TEST(ConfigWriteError, DialogClosesFirstThenTheMessageShows) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!stop && std::chrono::steady_clock::now() < end) {
       test::PumpMessages(20);
-      BoxSearch s{GetCurrentProcessId(), nullptr};
-      EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
-      if (!s.box) continue;
+      const std::optional<host::MessageBoxInfo> box = host::FindMessageBox(GetCurrentProcessId());
+      if (!box) continue;
       seen.found = true;
-      char title[256] = {};
-      GetWindowTextA(s.box, title, sizeof title);
-      seen.title = title;
-      EnumChildWindows(s.box, CollectText, reinterpret_cast<LPARAM>(&seen.text));
+      seen.title = box->title;
+      seen.text = box->text;
       seen.ownerEnabled = IsWindowEnabled(owner.hwnd()) != FALSE;
-      PostMessageA(s.box, WM_COMMAND, IDOK, 0);
+      PostMessageA(box->hwnd, WM_COMMAND, IDOK, 0);
       break;
     }
     // The owner goes only after the dialog: destroying it would take the

@@ -8,8 +8,8 @@
 struct HWND__;  // the window handle type, without pulling in windows.h
 
 extern TSaverMode SaverMode;
-extern int32_t ParentWindow;                // the host's window; 0 = none
-extern HWND__* SavedForegroundWindow;       // to hand the foreground back to
+extern int32_t ParentWindow;           // the host's window; 0 = none
+extern HWND__* SavedForegroundWindow;  // to hand the foreground back to
 
 // Fills the three values above from GetCommandLineA; runs once, before any
 // window exists.

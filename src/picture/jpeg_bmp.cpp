@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 #include "picture/jpeg_decoder.h"
 
 namespace jpegbmp {

@@ -161,8 +161,7 @@ void ApplyDecodeOptions(j_decompress_ptr cinfo, const DecodeOptions& o) {
       cinfo->quantize_colors = TRUE;
       cinfo->desired_number_of_colors = 256;
       break;
-    case TNumOfColors::TrueColor:
-      break;
+    case TNumOfColors::TrueColor: break;
   }
   switch (o.DCTMethod) {
     case TDCTMethod::Integ: cinfo->dct_method = JDCT_ISLOW; break;

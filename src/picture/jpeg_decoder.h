@@ -9,8 +9,8 @@
 #include <type_traits>
 
 extern "C" {
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 }
 
 #include "picture/jpeg_options.h"
@@ -50,7 +50,9 @@ class Decompressor {
   template <typename F>
   void Call(F&& f) {
     using Fn = std::remove_reference_t<F>;
-    if (!Protected(err_, [](void* p) { (*static_cast<Fn*>(p))(); }, &f)) Fail();
+    if (!Protected(
+            err_, [](void* p) { (*static_cast<Fn*>(p))(); }, &f))
+      Fail();
   }
   void Destroy();
 

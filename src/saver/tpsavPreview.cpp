@@ -19,9 +19,7 @@ constexpr unsigned kHostWatchInterval = 250;
 LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
-    case WM_CLOSE:
-      PostMessageA(window, WM_QUIT, 0, 0);
-      break;
+    case WM_CLOSE: PostMessageA(window, WM_QUIT, 0, 0); break;
     case WM_PAINT:
       if (PreviewThread) PreviewThread->ExtendDirtyRect(PreviewRect);
       break;
@@ -43,10 +41,9 @@ void RunPreview() {
   GetWindowRect(parent, &r);
   PreviewRect = TRect{0, 0, r.right - r.left, r.bottom - r.top};
 
-  ui::UniqueWindow child(CreateWindowExA(0, kPreviewClass, "VudOzire",
-                                         WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
-                                         PreviewRect.Right, PreviewRect.Bottom, parent, nullptr,
-                                         instance, nullptr));
+  ui::UniqueWindow child(
+      CreateWindowExA(0, kPreviewClass, "VudOzire", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+                      PreviewRect.Right, PreviewRect.Bottom, parent, nullptr, instance, nullptr));
   // Not a window: no message would ever end the loop.
   if (!child) return;
 

@@ -1,8 +1,8 @@
 // Screen-saver host support: the saver thread, the preview inside the host's
 // window and the password change.
 #pragma once
-#include <string>
 #include <windows.h>
+#include <string>
 
 #include <cstdint>
 #include <memory>

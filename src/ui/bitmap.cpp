@@ -5,7 +5,7 @@
 #include <functional>
 #include <new>
 
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 #include "ui/exception.h"
 
 namespace ui {
@@ -290,7 +290,7 @@ void Bitmap::Assign(const Bitmap& other) {
   } else {
     if (sameGeometry) {
       for (auto& t : tiles_) {
-        if (t && !t->live) t.reset();                   // unused since the last assignment
+        if (t && !t->live) t.reset();              // unused since the last assignment
         if (t) t->live = false, t->later.clear();  // kept for the cells drawn next
       }
     } else {

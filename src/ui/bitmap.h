@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 #include "ui/canvas.h"
 #include "ui/handle.h"
 
@@ -98,8 +98,7 @@ class Bitmap : private CanvasTarget {
   struct Tile;
 
   // CanvasTarget
-  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw,
-              bool deferrable) override;
+  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, bool deferrable) override;
   HDC SourceDC() override;
 
   static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,

@@ -80,7 +80,8 @@ void Canvas::LineTo(int x, int y) {
 void Canvas::FillRect(const RECT& r, uint32_t rgb) {
   UniqueBrush brush(CreateSolidBrush(ToColorRef(rgb)));
   if (target_) {
-    target_->DrawOn(r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); }, false);
+    target_->DrawOn(
+        r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); }, false);
   } else if (dc_) {
     ::FillRect(dc_, &r, brush.get());
   }

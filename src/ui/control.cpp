@@ -457,9 +457,7 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       if (nativeProc_) break;
       PaintUpdateRegion();
       return 0;
-    case WM_SIZE:
-      RealignChildren();
-      break;
+    case WM_SIZE: RealignChildren(); break;
     case WM_MOUSEMOVE: {
       const int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
       if (GraphicControl* g = GraphicChildAt(x, y)) {

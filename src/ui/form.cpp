@@ -78,9 +78,7 @@ void Form::FillCreateParams(CreateParams& p) {
   p.caption = caption;
   p.style = WS_CLIPCHILDREN;
   switch (borderStyle) {
-    case BorderStyle::None:
-      p.style |= WS_POPUP;
-      break;
+    case BorderStyle::None: p.style |= WS_POPUP; break;
     case BorderStyle::Dialog:
       p.style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
       p.exStyle |= WS_EX_DLGMODALFRAME;
@@ -200,9 +198,7 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         OnKeyPress(key);
       }
       return 0;
-    case WM_CLOSE:
-      Close();
-      return 0;
+    case WM_CLOSE: Close(); return 0;
     case DM_GETDEFID: {
       // Asked by the dialog manager: Enter belongs to the focused button.
       HWND focus = GetFocus();

@@ -94,8 +94,7 @@ void Image::ClearPicture() {
 }
 
 void Image::PictureChanged() {
-  if (autoSize && !picture_.Empty())
-    SetBounds(left_, top_, picture_.Width(), picture_.Height());
+  if (autoSize && !picture_.Empty()) SetBounds(left_, top_, picture_.Width(), picture_.Height());
   if (!picture_.HasPixels()) Invalidate();
 }
 

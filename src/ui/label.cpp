@@ -17,8 +17,7 @@ void Label::AdjustSize() {
   {
     WindowDC screen(nullptr);
     SelectGuard keep(screen.get(), font.Handle());
-    GetTextExtentPoint32A(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()),
-                          &size);
+    GetTextExtentPoint32A(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()), &size);
   }
   SetBounds(left_, top_, size.cx, size.cy);
 }

@@ -8,7 +8,10 @@ namespace ui {
 
 class Panel : public WinControl {
  public:
-  Panel() { width_ = 185; height_ = 41; }
+  Panel() {
+    width_ = 185;
+    height_ = 41;
+  }
   Font font;
 
  protected:

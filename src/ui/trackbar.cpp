@@ -57,15 +57,9 @@ void TrackBar::FillCreateParams(CreateParams& p) {
   p.style |= WS_TABSTOP | TBS_ENABLESELRANGE;
   p.style |= orientation == TrackBarOrientation::Horizontal ? TBS_HORZ : TBS_VERT;
   switch (tickMarks) {
-    case TickMarks::BottomRight:
-      p.style |= TBS_BOTTOM;
-      break;
-    case TickMarks::TopLeft:
-      p.style |= TBS_TOP;
-      break;
-    case TickMarks::Both:
-      p.style |= TBS_BOTH;
-      break;
+    case TickMarks::BottomRight: p.style |= TBS_BOTTOM; break;
+    case TickMarks::TopLeft: p.style |= TBS_TOP; break;
+    case TickMarks::Both: p.style |= TBS_BOTH; break;
   }
   p.style |= tickStyle == TickStyle::Auto ? TBS_AUTOTICKS : TBS_NOTICKS;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 
 struct BmpView {
   explicit BmpView(const uint8_t* data, size_t size) : p(data), n(size) {}

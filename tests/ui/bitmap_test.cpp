@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 #include "ui/bitmap.h"
 #include "ui/handle.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 
 namespace mapgen {
 

@@ -1,4 +1,4 @@
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 
 namespace bmp {
 

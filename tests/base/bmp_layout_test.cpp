@@ -1,6 +1,6 @@
 // The BMP layout every writer and reader shares, checked against bytes
 // written out by hand: the map picture's headers and a small 8-bit image's.
-#include "picture/bmp_layout.h"
+#include "base/bmp_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "display/exit_rules.h"
 #include "display/map_resource.h"
 #include "display/scrolling.h"
+#include "ui/compositor.h"
 
 TMainForm* MainForm = nullptr;
 int MouseMoveCount = 0;
@@ -150,6 +151,7 @@ void TMainForm::PlaceMap() {
 
 void TMainForm::TimermoveTimer() {
   const BandStep step = ScrollBand(img1.Left(), img2.Left(), MapDirection, img1.Width());
+  ui::MoveBatch together(Panelbild);  // one copy of the screen for both pictures
   img1.SetLeft(step.Img1Left);
   img2.SetLeft(step.Img2Left);
 }

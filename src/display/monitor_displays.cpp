@@ -2,6 +2,7 @@
 
 #include "display/band_random.h"
 #include "display/scrolling.h"
+#include "ui/compositor.h"
 
 std::function<std::vector<MonitorArea>()> ReadMonitors = SystemMonitors;
 
@@ -88,6 +89,7 @@ void TMonitorForm::PlaceBand() {
 
 void TMonitorForm::MoveBand() {
   const BandStep step = ScrollBand(img1.Left(), img2.Left(), Direction, img1.Width());
+  ui::MoveBatch together(Panelbild);  // one copy of the screen for both pictures
   img1.SetLeft(step.Img1Left);
   img2.SetLeft(step.Img2Left);
 }

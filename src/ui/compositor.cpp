@@ -110,6 +110,7 @@ Compositor::~Compositor() {
 }
 
 void Compositor::Invalidate(const std::vector<RECT>& parts) {
+  ResolveMoves();
   if (!owner_.HandleAllocated() || parts.empty()) return;
   if (parts.size() == 1) return owner_.InvalidateArea(parts[0]);
   UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
@@ -136,19 +137,36 @@ void Compositor::ChildMoved(const GraphicControl& child, const RECT& oldBounds) 
   // What was drawn before the move must be in the update region before
   // pixels on screen are copied.
   FlushPending();
-  if (ScrollMovedChild(child, oldBounds)) return;
-  owner_.InvalidateArea(oldBounds);
-  owner_.InvalidateArea(child.BoundsRect());
+  // A child moved twice in one batch counts from where it was first.
+  const auto known = std::find_if(moves_.begin(), moves_.end(),
+                                  [&child](const Move& m) { return m.child == &child; });
+  if (known == moves_.end()) moves_.push_back(Move{&child, oldBounds});
+  if (batches_ == 0) ResolveMoves();
 }
 
-bool Compositor::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
+void Compositor::EndMoves() {
+  if (batches_ > 0 && --batches_ == 0) ResolveMoves();
+}
+
+void Compositor::ResolveMoves() {
+  if (moves_.empty()) return;
+  std::vector<Move> moves;
+  moves.swap(moves_);
+  if (!owner_.HandleAllocated() || ScrollMoved(moves)) return;
+  for (const Move& m : moves) {
+    owner_.InvalidateArea(m.from);
+    owner_.InvalidateArea(m.child->BoundsRect());
+  }
+}
+
+bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   const HWND hwnd = owner_.Handle();
-  const RECT n = child.BoundsRect();
-  const int dx = n.left - o.left, dy = n.top - o.top;
-  const int w = o.right - o.left, h = o.bottom - o.top;
+  const std::vector<Control*>& children = owner_.Children();
+  const RECT first = moves[0].child->BoundsRect();
+  const int dx = first.left - moves[0].from.left, dy = first.top - moves[0].from.top;
   // Straight moves only: one copy per move keeps the order of reads and
   // writes trivial.
-  if ((dx == 0) == (dy == 0) || n.right - n.left != w || n.bottom - n.top != h) return false;
+  if ((dx == 0) == (dy == 0)) return false;
   // Only the short steps of a drifting picture. Under Wine a long jump
   // (the new place at an activation) copies pixels that are not right on
   // screen: a source wholly outside the clip rectangle is neither copied
@@ -156,19 +174,44 @@ bool Compositor::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
   // the compositor test's JumpsWithinTheirWidth scenario (every run) and,
   // now and then, by ScreenEquality.SecondActivationShowsThePlainRendering
   // and MainFormTest.ScreenMatchesThePicturesAfterScrolling.
-  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep || !child.Opaque())
-    return false;
-  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep) return false;
+  // Every moved child: still ours, shown, opaque, the same size, moved by
+  // the same step, by less than its size.
+  size_t lowest = children.size();
+  for (const Move& m : moves) {
+    const GraphicControl& c = *m.child;
+    const auto at = std::find(children.begin(), children.end(), &c);
+    if (at == children.end() || !c.Visible() || !c.Opaque()) return false;
+    lowest = std::min(lowest, size_t(at - children.begin()));
+    const RECT n = c.BoundsRect(), &o = m.from;
+    const int w = o.right - o.left, h = o.bottom - o.top;
+    if (n.left - o.left != dx || n.top - o.top != dy || n.right - n.left != w ||
+        n.bottom - n.top != h)
+      return false;
+    if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+  }
   if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) return false;
-  for (Control* c : owner_.Children())
+  for (Control* c : children)
     if (dynamic_cast<WinControl*>(c) && c->Visible()) return false;  // child windows clip the copy
 
   RECT client;
   GetClientRect(hwnd, &client);
+  // Their old places on screen must make one rectangle (pictures side by
+  // side), so that one copy moves them all; and everything they touched.
+  UniqueRegion before(CreateRectRgn(0, 0, 0, 0)), touched(CreateRectRgn(0, 0, 0, 0));
+  for (const Move& m : moves) {
+    const RECT n = m.child->BoundsRect();
+    RECT part, both;
+    if (IntersectRect(&part, &m.from, &client)) AddRect(before.get(), part);
+    UnionRect(&both, &m.from, &n);
+    if (IntersectRect(&both, &both, &client)) AddRect(touched.get(), both);
+  }
+  RECT box;
+  if (GetRgnBox(before.get(), &box) != SIMPLEREGION) return false;
   RECT shifted = client, src, dst;
   OffsetRect(&shifted, -dx, -dy);
-  // Pixels of the old place that stay on screen after the move.
-  if (!IntersectRect(&src, &o, &client) || !IntersectRect(&src, &src, &shifted)) return false;
+  // Pixels of the old places that stay on screen after the move.
+  if (!IntersectRect(&src, &box, &shifted)) return false;
   dst = src;
   OffsetRect(&dst, dx, dy);
 
@@ -178,12 +221,9 @@ bool Compositor::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
   ScrollWindowEx(hwnd, dx, dy, &src, &dst, repaint.get(), nullptr, 0);
 
   // Everything the move touched, except what the copy put in place.
-  RECT touched;
-  UnionRect(&touched, &o, &n);
-  IntersectRect(&touched, &touched, &client);
-  UniqueRegion rest = RectRegion(touched), copied = RectRegion(dst);
-  CombineRgn(rest.get(), rest.get(), copied.get(), RGN_DIFF);
-  CombineRgn(repaint.get(), repaint.get(), rest.get(), RGN_OR);
+  UniqueRegion copied = RectRegion(dst);
+  CombineRgn(touched.get(), touched.get(), copied.get(), RGN_DIFF);
+  CombineRgn(repaint.get(), repaint.get(), touched.get(), RGN_OR);
   // Pixels copied from a place still waiting for its paint are stale too.
   // Wine's copy marks them itself (the compositor test's change-then-move
   // scenarios pass without this); the documented call does not promise it.
@@ -193,14 +233,13 @@ bool Compositor::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
     OffsetRgn(stale.get(), dx, dy);
     CombineRgn(repaint.get(), repaint.get(), stale.get(), RGN_OR);
   }
-  // Controls above it were copied along or copied over.
-  bool above = false;
-  for (Control* c : owner_.Children()) {
-    if (c == &child) {
-      above = true;
+  // Controls above the lowest moved one that stayed were copied along or
+  // copied over.
+  for (size_t i = lowest + 1; i < children.size(); ++i) {
+    Control* c = children[i];
+    if (!c->Visible() ||
+        std::any_of(moves.begin(), moves.end(), [c](const Move& m) { return m.child == c; }))
       continue;
-    }
-    if (!above || !c->Visible()) continue;
     RECT r = c->BoundsRect(), moved = r, part;
     OffsetRect(&moved, dx, dy);
     if (IntersectRect(&part, &r, &dst)) AddRect(repaint.get(), part);
@@ -210,9 +249,18 @@ bool Compositor::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
   return true;
 }
 
+// --- MoveBatch --------------------------------------------------------------
+
+MoveBatch::MoveBatch(WinControl& owner) : compositor_(owner.GetCompositor()) {
+  compositor_.BeginMoves();
+}
+
+MoveBatch::~MoveBatch() { compositor_.EndMoves(); }
+
 // --- Painting ---------------------------------------------------------------
 
 void Compositor::PaintUpdateRegion() {
+  ResolveMoves();
   const HWND hwnd = owner_.Handle();
   UniqueRegion update(CreateRectRgn(0, 0, 0, 0));
   const int kind = GetUpdateRgn(hwnd, update.get(), FALSE);

@@ -9,7 +9,12 @@
 // - A moving graphic control first has every waiting change flushed, while
 //   it still stands where the changes were drawn. An opaque control's short
 //   straight move then copies what is on screen and repaints only what the
-//   copy cannot give; anything else repaints its old and new place.
+//   copy cannot give; anything else repaints its old and new place. Moves
+//   made within a MoveBatch are worked out together when it ends: opaque
+//   controls side by side that moved by the same step are one copy and one
+//   repaint of the strip it uncovers. Anything else that reaches the
+//   window system (an invalidation, a paint) works out the moves so far
+//   first.
 // - WM_PAINT paints the update region piece by piece when it is made of
 //   few small pieces (the strip a scroll leaves, the cells a hand tick
 //   changed), else its bounding box.
@@ -84,24 +89,51 @@ class Compositor {
   // Parts of a graphic child, in its coordinates: only what lies on the
   // child and within the owner.
   void InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts);
-  // Repaints after a graphic child moved from oldBounds.
+  // Repaints after a graphic child moved from oldBounds: at once, or at
+  // the end of the batch.
   void ChildMoved(const GraphicControl& child, const RECT& oldBounds);
+  void BeginMoves() { ++batches_; }
+  void EndMoves();
+  // Works out the repaint of the moves made so far.
+  void ResolveMoves();
+  // The window is gone, and what was on screen with it.
+  void DropMoves() { moves_.clear(); }
   // WM_PAINT.
   void PaintUpdateRegion();
   // The background and the graphic children within area, each pixel once.
   void Paint(HDC dc, const RECT& area);
 
  private:
-  bool ScrollMovedChild(const GraphicControl& child, const RECT& oldBounds);
+  struct Move {
+    const GraphicControl* child;
+    RECT from;
+  };
+  // One copy of what is on screen for all the moves, when they allow it.
+  bool ScrollMoved(const std::vector<Move>& moves);
   bool PaintDirect(HDC dc, const RECT& area);
   void PaintBuffered(HDC dc, const RECT& area);
 
   WinControl& owner_;
+  std::vector<Move> moves_;  // not yet worked out
+  int batches_ = 0;
   // The buffer of PaintBuffered, kept between paints.
   UniqueMemoryDC bufferDC_;
   UniqueBitmap buffer_;
   HGDIOBJ bufferOriginal_ = nullptr;
   int bufferWidth_ = 0;
+};
+
+// Moves of the owner's graphic children made while it lives reach the
+// screen together when it ends.
+class MoveBatch {
+ public:
+  explicit MoveBatch(WinControl& owner);
+  ~MoveBatch();
+  MoveBatch(const MoveBatch&) = delete;
+  MoveBatch& operator=(const MoveBatch&) = delete;
+
+ private:
+  Compositor& compositor_;
 };
 
 }  // namespace ui

@@ -36,7 +36,11 @@ void Control::SetVisible(bool v) {
 
 // --- GraphicControl -------------------------------------------------------
 
-GraphicControl::~GraphicControl() { Compositor::Forget(this); }
+GraphicControl::~GraphicControl() {
+  Compositor::Forget(this);
+  // A move not yet worked out is, while this is still a graphic control.
+  if (parent_) parent_->GetCompositor().ResolveMoves();
+}
 
 void GraphicControl::SetBounds(int left, int top, int width, int height) {
   if (left != left_ || top != top_ || width != width_ || height != height_)
@@ -136,6 +140,7 @@ void WinControl::HandleNeeded() {
 
 void WinControl::DestroyHandle() {
   if (!hwnd_) return;
+  compositor_.DropMoves();
   HWND h = hwnd_.release();
   SetWindowLongPtrA(h, GWLP_USERDATA, 0);
   if (nativeProc_) SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(nativeProc_));
@@ -143,6 +148,7 @@ void WinControl::DestroyHandle() {
 }
 
 void WinControl::SetBounds(int left, int top, int width, int height) {
+  compositor_.ResolveMoves();  // while the screen still shows them where they were
   Control::SetBounds(left, top, width, height);
   if (HandleAllocated())
     SetWindowPos(Handle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -153,10 +159,12 @@ void WinControl::VisibilityChanged() {
 }
 
 void WinControl::Invalidate() {
+  compositor_.ResolveMoves();
   if (HandleAllocated()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void WinControl::InvalidateArea(const RECT& r) {
+  compositor_.ResolveMoves();
   if (HandleAllocated()) InvalidateRect(Handle(), &r, FALSE);
 }
 

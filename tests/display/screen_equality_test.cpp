@@ -202,6 +202,36 @@ TEST_F(ScreenEquality, RunOfStepsAndTicksShowsThePlainRendering) {
   ExpectScreen("through the jump");
 }
 
+// Wherever the band starts and whichever way it drifts, each step moves
+// both pictures at once: the seam on screen either way, one picture either
+// way, and through the jump either way.
+TEST_F(ScreenEquality, EveryPlaceAndDirectionShowsThePlainRendering) {
+  struct Start {
+    const char* name;
+    int img1Left, direction;
+  };
+  const Start starts[] = {
+      {"seam, moving right", 700, 1},
+      {"seam, moving left", 700 - kMapWidth, 0},
+      {"one picture, moving left", -2600, 0},
+      {"one picture, moving right", -2600, 1},
+      {"through the jump, moving right", kMapWidth - 3, 1},
+      {"through the jump, moving left", -kMapWidth + 3, 0},
+  };
+  form->Timer22Timer();
+  int second = 0;
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    PlaceBand(start.img1Left, start.direction);
+    Tick({9, 30, second++});
+    ExpectScreen("placed");
+    Steps(3);
+    Tick({9, 30, second++});
+    Steps(4);
+    ExpectScreen("steps and a tick");
+  }
+}
+
 TEST_F(ScreenEquality, SecondActivationShowsThePlainRendering) {
   TMainForm& f = *form;
   PlaceBand(300, 1);

@@ -120,7 +120,7 @@ struct SwatchSpec {
   bool opaque;
 };
 
-enum class Op { Move, Jump, Change, Scatter, Hide, Show, Paint };
+enum class Op { Move, Jump, Change, Scatter, Hide, Show, Batch, BatchJump, BatchChange, Paint };
 struct Step {
   Op op;
   int who;
@@ -133,6 +133,14 @@ Step Jump(int who, int x, int y) { return {Op::Jump, who, x, y, 0, 0}; }
 Step Change(int who, int l, int t, int r, int b) { return {Op::Change, who, l, t, r, b}; }
 // n separate 2 x 2 changes spread over the swatch.
 Step Scatter(int who, int n) { return {Op::Scatter, who, n, 0, 0, 0}; }
+// Every swatch moved by (dx, dy) within one batch of moves.
+Step Batch(int dx, int dy) { return {Op::Batch, -1, dx, dy, 0, 0}; }
+// Within one batch: the first swatch jumps to (x, y), the others move by
+// (dx, dy), as in the band's jump tick.
+Step BatchJump(int x, int y, int dx, int dy) { return {Op::BatchJump, -1, x, y, dx, dy}; }
+// Within one batch: the first swatch moves by (dx, dy), the second changes
+// a corner, then the others move.
+Step BatchChange(int dx, int dy) { return {Op::BatchChange, -1, dx, dy, 0, 0}; }
 Step Hide(int who) { return {Op::Hide, who, 0, 0, 0, 0}; }
 Step Show(int who) { return {Op::Show, who, 0, 0, 0, 0}; }
 // Lets what the steps since the last paint reach the screen, then checks
@@ -194,6 +202,34 @@ const Scenario kScenarios[] = {
      {{40, 40, 300, 180, true}, {100, 90, 150, 80, true}, {60, 150, 120, 60, false}},
      {Hide(1), Move(0, -1, 0), Paint(), Show(1), Move(0, 1, 0), Paint(), Hide(2), Move(0, 0, 1),
       Paint(), Show(2), Paint()}},
+    // A band of two pictures, as the display moves it: one copy for both.
+    {"BatchSideBySide",
+     {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}},
+     {Batch(-1, 0), Paint(), Batch(-1, 0), Batch(-1, 0), Paint(), Batch(1, 0), Paint(), Batch(2, 0),
+      Batch(0, 1), Paint()}},
+    {"BatchUnderASeeThrough",
+     {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}, {8, 8, 300, 40, false}},
+     {Batch(-1, 0), Paint(), Change(1, 0, 0, 500, 30), Batch(1, 0), Paint(), Hide(2), Batch(1, 0),
+      Paint()}},
+    {"BatchOneOffThePanel",
+     {{-20, 20, 500, 260, true}, {480, 20, 500, 260, true}},
+     {Batch(-1, 0), Paint(), Batch(1, 0), Batch(1, 0), Paint()}},
+    {"BatchWithAGapBetween",
+     {{-300, 20, 400, 260, true}, {200, 20, 400, 260, true}},
+     {Batch(-1, 0), Paint(), Batch(2, 0), Paint()}},
+    {"BatchOverlapping",
+     {{-100, 20, 400, 260, true}, {200, 40, 400, 200, true}},
+     {Batch(-1, 0), Paint(), Batch(0, 2), Paint()}},
+    {"BatchWithASeeThroughMoving",
+     {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}, {60, 60, 150, 80, false}},
+     {Batch(-1, 0), Paint(), Batch(1, 0), Paint()}},
+    {"BatchWithAJump",
+     {{-2, 20, 500, 260, true}, {-502, 20, 500, 260, true}},
+     {BatchJump(-1000, 20, 1, 0), Paint(), BatchJump(-1, 20, 1, 0), Paint(),
+      BatchJump(3, 20, -1, 0), Paint()}},
+    {"BatchWithAChangeBetween",
+     {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}},
+     {BatchChange(-1, 0), Paint(), BatchChange(1, 0), BatchChange(1, 0), Paint()}},
     // Jumps shorter than the pictures are wide, then steps, as when the
     // band is placed anew.
     {"JumpsWithinTheirWidth",
@@ -272,6 +308,29 @@ class CompositorScenario : public testing::TestWithParam<Scenario> {
       case Op::Show:
         for (Swatch* w : who) w->SetVisible(true);
         break;
+      case Op::Batch: {
+        ui::MoveBatch together(panel_);
+        for (Swatch* w : who)
+          w->SetBounds(w->Left() + s.a, w->Top() + s.b, w->Width(), w->Height());
+        break;
+      }
+      case Op::BatchJump: {
+        ui::MoveBatch together(panel_);
+        who[0]->SetBounds(s.a, s.b, who[0]->Width(), who[0]->Height());
+        for (size_t i = 1; i < who.size(); ++i)
+          who[i]->SetBounds(who[i]->Left() + s.c, who[i]->Top() + s.d, who[i]->Width(),
+                            who[i]->Height());
+        break;
+      }
+      case Op::BatchChange: {
+        ui::MoveBatch together(panel_);
+        for (size_t i = 0; i < who.size(); ++i) {
+          if (i == 1) who[i]->Change(RECT{0, 0, 40, 40});
+          who[i]->SetBounds(who[i]->Left() + s.a, who[i]->Top() + s.b, who[i]->Width(),
+                            who[i]->Height());
+        }
+        break;
+      }
       case Op::Paint: ExpectPlainRendering(); break;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/application.h"
 #include "ui/canvas.h"
@@ -83,7 +84,6 @@ void GraphicControl::VisibilityChanged() {
 // --- WinControl -----------------------------------------------------------
 
 WinControl::~WinControl() {
-  if (bufferDC_ && bufferOriginal_) SelectObject(bufferDC_.get(), bufferOriginal_);
   for (Control* c : children_) c->parent_ = nullptr;
   children_.clear();
   DestroyHandle();
@@ -141,11 +141,11 @@ void WinControl::HandleNeeded() {
     wc.hInstance = instance;
     wc.hCursor = p.cursor ? LoadCursorA(nullptr, p.cursor) : nullptr;
     wc.lpszClassName = p.className.c_str();
-    RegisterClassExA(&wc);
+    if (!RegisterClassExA(&wc)) throw LastError("Error creating window class");
   }
   HWND hwnd = CreateWindowExA(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y,
                               p.width, p.height, p.parent, p.id, instance, this);
-  if (!hwnd) throw Exception("Error creating window");
+  if (!hwnd) throw LastError("Error creating window");
   if (!hwnd_) hwnd_.reset(hwnd);  // our own classes stored it in WM_NCCREATE
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) != StaticWndProc) {
     // A system control class: route its messages through us first.
@@ -186,8 +186,6 @@ void WinControl::InvalidateArea(const RECT& r) {
 }
 
 namespace {
-
-using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
 
 UniqueRegion RectRegion(const RECT& r) { return UniqueRegion(CreateRectRgnIndirect(&r)); }
 
@@ -390,15 +388,18 @@ bool WinControl::PaintDirect(HDC dc, const RECT& area) {
 // Composes the area off screen, then copies it in one go.
 void WinControl::PaintBuffered(HDC dc, const RECT& area) {
   const int w = area.right - area.left, h = area.bottom - area.top;
-  if (!bufferDC_) bufferDC_.reset(CreateCompatibleDC(dc));
+  if (!bufferDC_) {
+    bufferDC_.reset(CreateCompatibleDC(dc));
+    if (!bufferDC_) ThrowOutOfMemory();
+  }
   if (!buffer_ || bufferWidth_ < w) {
     // Grows to the widest band asked for; the bands of PaintClient are at
     // most 64 rows high.
-    if (bufferOriginal_) SelectObject(bufferDC_.get(), bufferOriginal_);
-    bufferOriginal_ = nullptr;
-    buffer_.reset(CreateCompatibleBitmap(dc, std::max(w, bufferWidth_), std::max(h, 64)));
+    UniqueBitmap grown(CreateCompatibleBitmap(dc, std::max(w, bufferWidth_), std::max(h, 64)));
+    if (!grown) ThrowOutOfMemory();
+    bufferSelected_.Select(bufferDC_.get(), grown.get());
+    buffer_ = std::move(grown);  // the old one is out of the DC by now
     bufferWidth_ = std::max(w, bufferWidth_);
-    bufferOriginal_ = SelectObject(bufferDC_.get(), buffer_.get());
   }
   HDC mem = bufferDC_.get();
   SetViewportOrgEx(mem, -area.left, -area.top, nullptr);

@@ -180,7 +180,7 @@ class WinControl : public Control {
   // The buffer of PaintBuffered, kept between paints.
   UniqueMemoryDC bufferDC_;
   UniqueBitmap buffer_;
-  HGDIOBJ bufferOriginal_ = nullptr;
+  SelectGuard bufferSelected_;
   int bufferWidth_ = 0;
   std::vector<Control*> children_;
 };

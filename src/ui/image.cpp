@@ -15,7 +15,7 @@ Image::Image() {
 
 void Image::BitmapChanged(const RECT& r) {
   if (!parent_ || !visible_ || IsRectEmpty(&r)) return;
-  constexpr int k = Bitmap::kTile;
+  constexpr int k = Bitmap::kCell;
   if (r.left >= 0 && r.top >= 0 && r.left / k == (r.right - 1) / k &&
       r.top / k == (r.bottom - 1) / k) {
     const uint64_t cell = uint64_t(r.top / k) << 32 | uint32_t(r.left / k);

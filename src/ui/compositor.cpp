@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/canvas.h"
 #include "ui/control.h"
+#include "ui/exception.h"
 
 namespace ui {
 
@@ -81,8 +83,6 @@ void Compositor::FlushPending() {
 
 namespace {
 
-using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
-
 UniqueRegion RectRegion(const RECT& r) { return UniqueRegion(CreateRectRgnIndirect(&r)); }
 
 void AddRect(HRGN to, const RECT& r) {
@@ -104,10 +104,6 @@ std::vector<RECT> RegionRects(HRGN rgn) {
 }
 
 }  // namespace
-
-Compositor::~Compositor() {
-  if (bufferDC_ && bufferOriginal_) SelectObject(bufferDC_.get(), bufferOriginal_);
-}
 
 void Compositor::Invalidate(const std::vector<RECT>& parts) {
   ResolveMoves();
@@ -332,14 +328,18 @@ bool Compositor::PaintDirect(HDC dc, const RECT& area) {
 // Composes the area off screen, then copies it in one go.
 void Compositor::PaintBuffered(HDC dc, const RECT& area) {
   const int w = area.right - area.left, h = area.bottom - area.top;
-  if (!bufferDC_) bufferDC_.reset(CreateCompatibleDC(dc));
+  if (!bufferDC_) {
+    bufferDC_.reset(CreateCompatibleDC(dc));
+    if (!bufferDC_) ThrowOutOfMemory();
+  }
   if (!buffer_ || bufferWidth_ < w) {
     // Grows to the widest band asked for; bands are at most kBandRows high.
-    if (bufferOriginal_) SelectObject(bufferDC_.get(), bufferOriginal_);
-    bufferOriginal_ = nullptr;
-    buffer_.reset(CreateCompatibleBitmap(dc, std::max(w, bufferWidth_), std::max(h, kBandRows)));
+    UniqueBitmap grown(
+        CreateCompatibleBitmap(dc, std::max(w, bufferWidth_), std::max(h, kBandRows)));
+    if (!grown) ThrowOutOfMemory();
+    bufferSelected_.Select(bufferDC_.get(), grown.get());
+    buffer_ = std::move(grown);  // the old one is out of the DC by now
     bufferWidth_ = std::max(w, bufferWidth_);
-    bufferOriginal_ = SelectObject(bufferDC_.get(), buffer_.get());
   }
   HDC mem = bufferDC_.get();
   SetViewportOrgEx(mem, -area.left, -area.top, nullptr);

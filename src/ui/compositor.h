@@ -73,7 +73,6 @@ class Compositor {
   static constexpr int kMaxScrollStep = 8;
 
   explicit Compositor(WinControl& owner) : owner_(owner) {}
-  ~Compositor();
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
@@ -119,7 +118,7 @@ class Compositor {
   // The buffer of PaintBuffered, kept between paints.
   UniqueMemoryDC bufferDC_;
   UniqueBitmap buffer_;
-  HGDIOBJ bufferOriginal_ = nullptr;
+  SelectGuard bufferSelected_;
   int bufferWidth_ = 0;
 };
 

@@ -120,11 +120,11 @@ void WinControl::HandleNeeded() {
     wc.hInstance = instance;
     wc.hCursor = p.cursor ? LoadCursorA(nullptr, p.cursor) : nullptr;
     wc.lpszClassName = p.className.c_str();
-    RegisterClassExA(&wc);
+    if (!RegisterClassExA(&wc)) throw LastError("Error creating window class");
   }
   HWND hwnd = CreateWindowExA(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y,
                               p.width, p.height, p.parent, p.id, instance, this);
-  if (!hwnd) throw Exception("Error creating window");
+  if (!hwnd) throw LastError("Error creating window");
   if (!hwnd_) hwnd_.reset(hwnd);  // our own classes stored it in WM_NCCREATE
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) != StaticWndProc) {
     // A system control class: route its messages through us first.

@@ -51,7 +51,7 @@ class Image : public GraphicControl, private BitmapObserver {
   Bitmap picture_{this};
   // Changed parts of the picture not yet handed to the window system, in
   // picture coordinates, joined per cell of the bitmap.
-  PendingChanges changed_{Bitmap::kTile};
+  PendingChanges changed_{Bitmap::kCell};
 };
 
 }  // namespace ui

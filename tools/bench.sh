@@ -54,27 +54,61 @@ cd "$root"
 # ---- Display under Wine. Each size has a private Xvfb of its own (the
 # shared start-up: the server picks a free number). On each, display_bench
 # (CPU time of one hand tick and of one scrolling step with its repaint,
-# on pictures that are on screen), then the saver (/s) against the
-# scroll-only reference program in alternating rounds: CPU of the program,
-# its own wineserver and the X server over a window after a warm-up, and the
-# program's resident memory. Each program runs in a prefix of its own, so
-# its wineserver is its own and is found by that prefix, and so is the
-# program itself (not whatever horalux.scr runs elsewhere on the machine).
+# on pictures that are on screen; HORALUX_BENCH_TOOL=0 skips it), then the
+# run mode case by case against the scroll-only reference program drifting
+# the same way (under Wine one direction of the screen copy costs more than
+# the other), in alternating rounds: CPU of the program, its own wineserver
+# and the X server over a window after a warm-up, and the program's
+# resident memory. The run mode is fixed_start_saver, the saver's run with
+# the start place and direction given: each case is a kind of place (the
+# seam on screen or not, either direction), and the random case draws one
+# per round as the saver would, the same for every program of the round.
+# HORALUX_BENCH_BUILDS lists the builds measured in the same rounds, as
+# label=win32-build-folder (before=... after=... compares two). Each program
+# runs in a prefix of its own, so its wineserver is its own and is found by
+# that prefix, and so is the program itself (not whatever else runs with
+# the same name elsewhere on the machine).
 (
   . tools/xvfb.sh
   export HORALUX_FORCE_XVFB=1
-  cmake --build build/win32 --target display_bench scroll_reference horalux >/dev/null
-  saver_exe="${HORALUX_BENCH_SAVER:-$root/build/win32/horalux.scr}"
+  cmake --build build/win32 --target display_bench scroll_reference fixed_start_saver horalux >/dev/null
+  read -r -a builds <<<"${HORALUX_BENCH_BUILDS:-saver=$root/build/win32}"
+  read -r -a cases <<<"${HORALUX_BENCH_CASES:-left left-seam right right-seam random}"
   ref_exe="$root/build/win32/tests/display/scroll_reference.exe"
   bench_dir="$root/build/bench"
   rounds="${HORALUX_BENCH_ROUNDS:-3}" warm="${HORALUX_BENCH_WARMUP:-8}" span="${HORALUX_BENCH_SECONDS:-20}"
   hz=$(getconf CLK_TCK)
+  map_width=5006
   xvfb=""
+  labels=()
+  for b in "${builds[@]}"; do labels+=("${b%%=*}"); done
   cleanup() {
-    for p in saver reference tool; do WINEPREFIX="$bench_dir/prefix-$p" wineserver -k >/dev/null 2>&1 || true; done
+    for p in "${labels[@]}" reference tool; do WINEPREFIX="$bench_dir/prefix-$p" wineserver -k >/dev/null 2>&1 || true; done
     horalux_stop_xvfb
   }
   trap cleanup EXIT
+
+  # Where img1 starts and which way the band drifts (img1_left, direction)
+  # for a case on a screen of the given width. The plain cases keep one
+  # picture over the whole screen for a round; the seam cases start the seam
+  # a quarter of the screen in from the edge the band drifts away from, so
+  # that it stays on screen. A new case is one more line here and its name
+  # in the list above.
+  case_start() {  # case width
+    local w="$2"
+    case "$1" in
+      left) img1_left=-500 direction=left ;;
+      right) img1_left=-1000 direction=right ;;
+      left-seam) img1_left=$((w * 3 / 4 - map_width)) direction=left ;;
+      right-seam) img1_left=$((w / 4)) direction=right ;;
+      # As the saver draws it: any place of img1, either way.
+      random)
+        img1_left=$(((RANDOM * 32768 + RANDOM) % map_width)) direction=left
+        if ((RANDOM % 2)); then direction=right; fi
+        ;;
+      *) echo "unknown case $1" >&2; return 1 ;;
+    esac
+  }
 
   cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
   in_prefix() { { tr '\0' '\n' <"/proc/$1/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$2"; }
@@ -101,7 +135,11 @@ cd "$root"
     launcher=$!
     for _ in $(seq 200); do
       pid="$(find_in_prefix "$(basename "$exe")" "$prefix")"
-      server="$(pgrep -x wineserver32 | while read -r s; do in_prefix "$s" "$prefix" && echo "$s"; done | head -1)"
+      # The first of this prefix (no head: under pipefail its early exit
+      # would fail the loop that still writes).
+      server="$(pgrep -x wineserver32 | while read -r s; do
+        if in_prefix "$s" "$prefix"; then echo "$s"; break; fi
+      done || true)"
       [ -n "$pid" ] && [ -n "$server" ] && break
       sleep 0.1
     done
@@ -125,7 +163,7 @@ cd "$root"
       WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
     fi
     wait "$launcher" || rc=$?
-    printf '  %-9s cpu %5.1f %% (program %4.1f, wineserver %4.1f, X %4.1f)  VmRSS %6.1f MB  VmHWM %6.1f MB  exit %s\n' \
+    printf '    %-10s cpu %5.1f %% (program %4.1f, wineserver %4.1f, X %4.1f)  VmRSS %6.1f MB  VmHWM %6.1f MB  exit %s\n' \
       "$name" "$(awk -v d=$((p1 - p0 + w1 - w0 + x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
       "$(awk -v d=$((p1 - p0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
       "$(awk -v d=$((w1 - w0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
@@ -133,52 +171,78 @@ cd "$root"
       "$(awk -v k="$rss" 'BEGIN {print k / 1024}')" "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" "$rc" >&2
     echo "$((p1 - p0 + w1 - w0 + x1 - x0)) $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}') $rss $hwm $rc"
   }
+  # Per-round ratios of a build against the reference, their median and
+  # largest, and the memory above the reference's (largest VmRSS of each).
+  report_case() {  # geometry case label file-of-build-rounds file-of-reference-rounds
+    paste -d ' ' "$4" "$5" | awk -v g="$1" -v c="$2" -v l="$3" '
+      { r[NR] = ($1 / $2) / ($6 / $7); if ($3 > sr) sr = $3; if ($8 > rr) rr = $8
+        line = line sprintf(" %.2f", r[NR]) }
+      END {
+        n = NR
+        for (i = 1; i <= n; i++) s[i] = r[i]
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && s[j - 1] > s[j]; j--) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
+        m = (n % 2) ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
+        printf "  %-9s %-10s %-8s ratio median %.2f, largest %.2f (rounds%s); VmRSS %.1f MB, reference %.1f MB: %+.1f MB\n",
+          g, c, l, m, s[n], line, sr / 1024, rr / 1024, (sr - rr) / 1024 }'
+  }
 
   mkdir -p "$bench_dir" build/screenshots
+  summary="$bench_dir/summary.txt"
+  : >"$summary"
   # Sizes as WxH; a ":N" after one (the display numbers of old) is ignored.
   for size in ${HORALUX_BENCH_SIZES:-1920x1080 3840x2160}; do
     geometry="${size%%:*}"
+    width="${geometry%%x*}"
     horalux_start_xvfb "${geometry}x24"
     xvfb=$HORALUX_XVFB_PID
-    for p in tool saver reference; do prepare_prefix "$p"; done
+    for p in tool "${labels[@]}" reference; do prepare_prefix "$p"; done
 
-    echo "Display $geometry: display_bench, ${HORALUX_BENCH_STEPS:-300} scroll steps per row"
-    (export WINEPREFIX="$bench_dir/prefix-tool"; horalux_wine_env "$root"
-     map_win="$(winepath -w "$root/build/map/horalux-map.bmp" 2>/dev/null)"
-     wine build/win32/tests/display/display_bench.exe "$map_win" "${HORALUX_BENCH_STEPS:-300}")
+    if [ "${HORALUX_BENCH_TOOL:-1}" != 0 ]; then
+      echo "Display $geometry: display_bench, ${HORALUX_BENCH_STEPS:-300} scroll steps per row"
+      (export WINEPREFIX="$bench_dir/prefix-tool"; horalux_wine_env "$root"
+       map_win="$(winepath -w "$root/build/map/horalux-map.bmp" 2>/dev/null)"
+       wine build/win32/tests/display/display_bench.exe "$map_win" "${HORALUX_BENCH_STEPS:-300}")
+    fi
 
-    echo "Display $geometry: $(basename "$saver_exe") /s against scroll_reference, $rounds rounds each of ${span} s after ${warm} s"
-    saver_runs=() ref_runs=()
-    for round in $(seq "$rounds"); do
-      # Alternate which goes first, so that a drift in the machine's load
-      # falls on both alike.
-      if [ $((round % 2)) -eq 1 ]; then order="saver reference"; else order="reference saver"; fi
-      for who in $order; do
-        if [ "$who" = saver ]; then
-          saver_runs+=("$(WINEDEBUG=-all measure_round saver "$saver_exe" /s)")
-        else
-          ref_runs+=("$(WINEDEBUG=-all measure_round reference "$ref_exe")")
+    for case in "${cases[@]}"; do
+      echo "Display $geometry, case $case: ${labels[*]} against scroll_reference, $rounds rounds each of ${span} s after ${warm} s"
+      rm -f "$bench_dir"/rounds-*
+      for round in $(seq "$rounds"); do
+        case_start "$case" "$width"
+        echo "  round $round: img1 at $img1_left, moving $direction" >&2
+        # Alternate which goes first, so that a drift in the machine's load
+        # falls on all alike.
+        order=("${labels[@]}" reference)
+        if [ $((round % 2)) -eq 0 ]; then
+          order=(reference)
+          for ((i = ${#labels[@]} - 1; i >= 0; i--)); do order+=("${labels[i]}"); done
         fi
+        for who in "${order[@]}"; do
+          if [ "$who" = reference ]; then
+            WINEDEBUG=-all measure_round reference "$ref_exe" "$direction" 1 >>"$bench_dir/rounds-reference"
+          else
+            for b in "${builds[@]}"; do
+              [ "${b%%=*}" = "$who" ] || continue
+              WINEDEBUG=-all measure_round "$who" "${b#*=}/tests/display/fixed_start_saver.exe" \
+                "$img1_left" "$direction" >>"$bench_dir/rounds-$who"
+            done
+          fi
+        done
       done
-    done
-    report() {  # label, then rounds as "ticks seconds rss hwm rc"
-      printf '%s\n' "${@:2}" | awk -v hz="$hz" -v label="$1" '
-        { t += $1; s += $2; if ($3 > r) r = $3; if ($4 > h) h = $4 }
-        END { printf "%s %.3f %.1f %.1f\n", label, 100 * t / hz / s, r / 1024, h / 1024 }'
-    }
-    read -r _ scpu srss shwm <<<"$(report saver "${saver_runs[@]}")"
-    read -r _ rcpu rrss rhwm <<<"$(report reference "${ref_runs[@]}")"
-    awk -v sc="$scpu" -v rc="$rcpu" -v sr="$srss" -v rr="$rrss" -v sh="$shwm" -v rh="$rhwm" -v g="$geometry" 'BEGIN {
-      printf "  %s over all rounds: saver %.2f %%, reference %.2f %% of one core: ratio %.2f\n", g, sc, rc, sc / rc
-      printf "  %s resident (largest VmRSS of the rounds): saver %.1f MB, reference %.1f MB: saver - reference %.1f MB (VmHWM %.1f against %.1f)\n", g, sr, rr, sr - rr, sh, rh }'
-    for r in "${saver_runs[@]}"; do
-      rc="${r##* }"
-      [ "$rc" = 0 ] || { echo "  saver exit code after a typed key: $rc" >&2; exit 1; }
+      for l in "${labels[@]}"; do
+        report_case "$geometry" "$case" "$l" "$bench_dir/rounds-$l" "$bench_dir/rounds-reference" | tee -a "$summary"
+        while read -r _ _ _ _ rc; do
+          [ "$rc" = 0 ] || { echo "  $l exit code after a typed key: $rc" >&2; exit 1; }
+        done <"$bench_dir/rounds-$l"
+      done
     done
     cleanup
     xvfb=""
   done
+  echo "Display, every case (ratio: CPU of the run mode over the reference's, drifting the same way):"
+  cat "$summary"
 )
 
 # ---- Memory of the run with two monitors against one (Xorg dummy displays).
-bash tools/bench-monitors.sh
+# HORALUX_BENCH_MONITORS=0 skips it.
+[ "${HORALUX_BENCH_MONITORS:-1}" = 0 ] || bash tools/bench-monitors.sh

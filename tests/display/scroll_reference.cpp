@@ -1,17 +1,22 @@
 // The least a drifting full-screen picture costs: a screen-sized 24-bit
-// picture in a borderless full-screen window, scrolled by one pixel every
-// 100 ms with ScrollWindowEx, and only the uncovered one-pixel strip
-// repainted. The benchmark runs it beside the saver as the yardstick.
-// Ends on a typed key.
+// picture in a borderless full-screen window, scrolled every 100 ms with
+// ScrollWindowEx, and only the uncovered strip repainted. The benchmark
+// runs it beside the saver as the yardstick, drifting the way the saver
+// does (under Wine one direction of the in-place copy costs more than the
+// other). Ends on a typed key.
+//   scroll_reference [left|right] [step]   (default: right by 1 pixel)
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 HDC pictureDC = nullptr;
 int pictureWidth = 0, pictureHeight = 0;
 int offset = 0;  // picture column shown at the window's left edge
+int drift = 1;   // pixels the picture moves right per tick; negative: left
 
 void MakePicture(int w, int h) {
   BITMAPINFO info{};
@@ -53,9 +58,9 @@ void PaintArea(HDC dc, const RECT& r) {
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
-      // The picture moves right: what was at x is now at x + 1.
-      --offset;
-      ScrollWindowEx(hwnd, 1, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+      // What was at x is now at x + drift.
+      offset -= drift;
+      ScrollWindowEx(hwnd, drift, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -76,7 +81,12 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  const char* args = commandLine ? commandLine : "";
+  const bool left = std::strncmp(args, "left", 4) == 0;
+  const char* stepText = std::strchr(args, ' ');
+  const int step = stepText ? std::atoi(stepText + 1) : 1;
+  drift = (step > 0 ? step : 1) * (left ? -1 : 1);
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   MakePicture(w, h);
   WNDCLASSA wc{};

@@ -1,0 +1,42 @@
+// The run mode as horalux.scr /s runs it, with the band's start place and
+// direction given on the command line instead of drawn at random, so that
+// the benchmark can measure each kind of place (the seam on screen or not,
+// either direction) on its own and give the reference the same direction.
+// Run by tools/bench.sh; not shipped.
+//   fixed_start_saver <img1 left> <left|right>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "display/HoraluxUnit.h"
+#include "display/monitor_displays.h"
+#include "saver/Horaluxscrunit1.h"
+#include "ui/application.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  const char* args = commandLine ? commandLine : "";
+  const int img1Left = std::atoi(args);
+  const char* rest = std::strchr(args, ' ');
+  const int direction = rest && std::strstr(rest, "right") ? 1 : 0;
+
+  ui::Application& app = ui::Application::Instance();
+  app.Initialize();
+  app.SetTitle("Horalux");
+  app.CreateForm(MainForm);
+  app.CreateForm(frmFullScreen);
+  OpenMonitorDisplays();
+  // Every activation places the band as the saver does, then here.
+  TMainForm& f = *MainForm;
+  f.OnActivate = [&f, img1Left, direction] {
+    f.FormActivate();
+    MapDirection = direction;
+    const int w = f.img1.Width();
+    f.img1.SetLeft(img1Left);
+    f.img2.SetLeft(img1Left <= 0 ? img1Left + w : img1Left - w);
+  };
+  app.Run();
+  CloseMonitorDisplays();
+  app.DestroyForms();
+  return 0;
+}

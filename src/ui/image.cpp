@@ -51,7 +51,11 @@ void Image::PictureChanged() {
 
 void Image::Paint(HDC dc, const RECT& clip) {
   if (!picture_.HasPixels()) return;
-  PaletteGuard palette(dc, picture_.Palette());
+  // Only a palette device needs the picture's palette: asking the device
+  // costs nothing, while working the palette out asks the screen's every
+  // time (a true-colour picture keeps none), on every paint.
+  const bool palettes = picture_.BitCount() <= 8 || (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE);
+  PaletteGuard palette(dc, palettes ? picture_.Palette() : nullptr);
   // Stored at its own size at the control's top-left corner.
   picture_.Draw(dc, clip.left, clip.top, clip);
 }

@@ -96,6 +96,7 @@ cd "$root"
   # in the list above.
   case_start() {  # case width
     local w="$2"
+    still=""
     case "$1" in
       left) img1_left=-500 direction=left ;;
       right) img1_left=-1000 direction=right ;;
@@ -106,6 +107,9 @@ cd "$root"
         img1_left=$(((RANDOM * 32768 + RANDOM) % map_width)) direction=left
         if ((RANDOM % 2)); then direction=right; fi
         ;;
+      # Not in the default list: the drift alone, hands drawn once.
+      left-still) img1_left=-500 direction=left still=still ;;
+      right-still) img1_left=-1000 direction=right still=still ;;
       *) echo "unknown case $1" >&2; return 1 ;;
     esac
   }
@@ -224,7 +228,7 @@ cd "$root"
             for b in "${builds[@]}"; do
               [ "${b%%=*}" = "$who" ] || continue
               WINEDEBUG=-all measure_round "$who" "${b#*=}/tests/display/fixed_start_saver.exe" \
-                "$img1_left" "$direction" >>"$bench_dir/rounds-$who"
+                "$img1_left" "$direction" ${still:+"$still"} >>"$bench_dir/rounds-$who"
             done
           fi
         done

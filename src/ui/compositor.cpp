@@ -163,13 +163,13 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   // Straight moves only: one copy per move keeps the order of reads and
   // writes trivial.
   if ((dx == 0) == (dy == 0)) return false;
-  // Only the short steps of a drifting picture. Under Wine a long jump
-  // (the new place at an activation) copies pixels that are not right on
-  // screen: a source wholly outside the clip rectangle is neither copied
-  // nor reported for repainting. Repainting once costs little. Guarded by
-  // the compositor test's JumpsWithinTheirWidth scenario (every run) and,
-  // now and then, by ScreenEquality.SecondActivationShowsThePlainRendering
-  // and MainFormTest.ScreenMatchesThePicturesAfterScrolling.
+  // Only the short steps of a drifting picture; a long jump (the new place
+  // at an activation) repaints, which costs little once. With the
+  // destination alone as the copy's clip, Wine left a long jump's pixels
+  // wrong on screen (see the clip below); the compositor test's
+  // JumpsWithinTheirWidth scenario showed it every run, and now and then
+  // ScreenEquality.SecondActivationShowsThePlainRendering and
+  // MainFormTest.ScreenMatchesThePicturesAfterScrolling.
   if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep) return false;
   // Every moved child: still ours, shown, opaque, the same size, moved by
   // the same step, by less than its size.
@@ -213,8 +213,16 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
 
   UniqueRegion stale(CreateRectRgn(0, 0, 0, 0));
   const bool anyStale = GetUpdateRgn(hwnd, stale.get(), FALSE) > NULLREGION;
-  UniqueRegion repaint(CreateRectRgn(0, 0, 0, 0));
-  ScrollWindowEx(hwnd, dx, dy, &src, &dst, repaint.get(), nullptr, 0);
+  // The copy invalidates the strip it uncovers itself, in the same request;
+  // only what else needs a repaint is invalidated below, if anything. Wine
+  // copies only the part of the source inside the clip rectangle and
+  // repaints the rest of the destination: source and destination together
+  // are the clip, so that one strip, the one uncovered, is repainted (the
+  // compositor test's drift and batch scenarios check the pixels).
+  RECT clip;
+  UnionRect(&clip, &src, &dst);
+  UniqueRegion uncovered(CreateRectRgn(0, 0, 0, 0)), repaint(CreateRectRgn(0, 0, 0, 0));
+  ScrollWindowEx(hwnd, dx, dy, &src, &clip, uncovered.get(), nullptr, SW_INVALIDATE);
 
   // Everything the move touched, except what the copy put in place.
   UniqueRegion copied = RectRegion(dst);
@@ -241,7 +249,8 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
     if (IntersectRect(&part, &r, &dst)) AddRect(repaint.get(), part);
     if (IntersectRect(&part, &moved, &dst)) AddRect(repaint.get(), part);
   }
-  InvalidateRgn(hwnd, repaint.get(), FALSE);
+  if (CombineRgn(repaint.get(), repaint.get(), uncovered.get(), RGN_DIFF) != NULLREGION)
+    InvalidateRgn(hwnd, repaint.get(), FALSE);
   return true;
 }
 
@@ -258,10 +267,15 @@ MoveBatch::~MoveBatch() { compositor_.EndMoves(); }
 void Compositor::PaintUpdateRegion() {
   ResolveMoves();
   const HWND hwnd = owner_.Handle();
-  UniqueRegion update(CreateRectRgn(0, 0, 0, 0));
-  const int kind = GetUpdateRgn(hwnd, update.get(), FALSE);
   PaintGuard paint(hwnd);
   const RECT& box = paint.area();
+  // The paint's own region (what is to be painted and shows), from its DC
+  // rather than asked of the window system again; in screen coordinates.
+  UniqueRegion update(CreateRectRgn(0, 0, 0, 0));
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  int kind = GetRandomRgn(paint.dc(), update.get(), SYSRGN) == 1 ? COMPLEXREGION : ERROR;
+  if (kind == COMPLEXREGION) kind = OffsetRgn(update.get(), -origin.x, -origin.y);
   if (kind == COMPLEXREGION) {
     const std::vector<RECT> rects = RegionRects(update.get());
     long long pieces = 0;

@@ -2,8 +2,9 @@
 // direction given on the command line instead of drawn at random, so that
 // the benchmark can measure each kind of place (the seam on screen or not,
 // either direction) on its own and give the reference the same direction.
-// Run by tools/bench.sh; not shipped.
-//   fixed_start_saver <img1 left> <left|right>
+// With "still" the hands are drawn once and never again, to tell the
+// drift's cost from the hand tick's. Run by tools/bench.sh; not shipped.
+//   fixed_start_saver <img1 left> <left|right> [still]
 #include <windows.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   const int img1Left = std::atoi(args);
   const char* rest = std::strchr(args, ' ');
   const int direction = rest && std::strstr(rest, "right") ? 1 : 0;
+  const bool still = rest && std::strstr(rest, "still");
 
   ui::Application& app = ui::Application::Instance();
   app.Initialize();
@@ -35,6 +37,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     f.img1.SetLeft(img1Left);
     f.img2.SetLeft(img1Left <= 0 ? img1Left + w : img1Left - w);
   };
+  if (still) {
+    f.Timerrita.OnTimer = [&f] {
+      f.TimerritaTimer();
+      f.Timerrita.SetEnabled(false);
+    };
+  }
   app.Run();
   CloseMonitorDisplays();
   app.DestroyForms();

@@ -131,7 +131,8 @@ struct Step {
 Step Move(int who, int dx, int dy) { return {Op::Move, who, dx, dy, 0, 0}; }
 Step Jump(int who, int x, int y) { return {Op::Jump, who, x, y, 0, 0}; }
 Step Change(int who, int l, int t, int r, int b) { return {Op::Change, who, l, t, r, b}; }
-// n separate 2 x 2 changes spread over the swatch.
+// n separate 2 x 2 changes spread over the swatch: more than the update
+// region is painted piece by piece with, or fewer.
 Step Scatter(int who, int n) { return {Op::Scatter, who, n, 0, 0, 0}; }
 // Every swatch moved by (dx, dy) within one batch of moves.
 Step Batch(int dx, int dy) { return {Op::Batch, -1, dx, dy, 0, 0}; }
@@ -295,12 +296,15 @@ class CompositorScenario : public testing::TestWithParam<Scenario> {
         for (Swatch* w : who) w->Change(RECT{s.a, s.b, s.c, s.d});
         break;
       case Op::Scatter:
-        for (Swatch* w : who)
+        for (Swatch* w : who) {
+          // Ten pixels apart: no two in one collected cell, none touching,
+          // so every change stays a piece of its own.
+          const int columns = w->Width() / 10, rows = w->Height() / 10;
           for (int i = 0; i < s.a; ++i) {
-            // Spread over the swatch, a few pixels apart, none touching.
-            const int x = (i * 37) % (w->Width() / 5) * 5, y = (i * 53) % (w->Height() / 5) * 5;
+            const int x = i % columns * 10 + 1, y = i / columns % rows * 10 + 1;
             w->Change(RECT{x, y, x + 2, y + 2});
           }
+        }
         break;
       case Op::Hide:
         for (Swatch* w : who) w->SetVisible(false);

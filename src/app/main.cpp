@@ -6,7 +6,6 @@
 
 #include "app/savInit.h"
 #include "display/HoraluxUnit.h"
-#include "display/monitor_displays.h"
 #include "saver/Horaluxscrunit1.h"
 #include "saver/tpsavThr.h"
 #include "settings/tpsavConf.h"
@@ -24,10 +23,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetTitle("Horalux");
         app.CreateForm(MainForm);
         app.CreateForm(frmFullScreen);
-        OpenMonitorDisplays();  // the other monitors' displays, beside MainForm
+        MainForm->OtherDisplays().Open();  // the other monitors' displays, beside MainForm
         app.Run();
         // Nothing of the run may stay in front of the window given back.
-        CloseMonitorDisplays();
+        MainForm->OtherDisplays().Close();
         if (SavedForegroundWindow) SetForegroundWindow(SavedForegroundWindow);
         break;
       case smNoArgs:
@@ -46,7 +45,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     app.HandleException(e);
   }
-  CloseMonitorDisplays();
+  if (MainForm) MainForm->OtherDisplays().Close();
   app.DestroyForms();
   return 0;
 }

@@ -146,10 +146,12 @@ T Allocate(const char* what, uint64_t bytes, Args&&... args) {
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
                      const DecodeProgress& progress, const DecodeLimits& limits) {
   MemorySource source;
+  ScanCap scanCap;
   Decompressor d;
   j_decompress_ptr cinfo = d.get();
   d.Call([cinfo] { jpeg_set_marker_processor(cinfo, JPEG_COM, SkipCommentMarker); });
   AttachSource(cinfo, source, data, size);
+  InstallScanCap(cinfo, scanCap, limits.MaxScans);
   d.Call([cinfo] { jpeg_read_header(cinfo, TRUE); });
   ApplyDecodeOptions(cinfo, options);
 

@@ -177,6 +177,25 @@ TEST_F(MapPicture, EveryFaceDiscContrastsWithItsHands) {
   }
 }
 
+// MD5 of a file, through coreutils' md5sum.
+std::string Md5Of(const std::string& path) {
+  std::string cmd = "md5sum '" + path + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return "";
+  char digest[33] = {0};
+  bool ok = std::fscanf(p, "%32s", digest) == 1;
+  ok = pclose(p) == 0 && ok;
+  return ok ? digest : "";
+}
+
+// Reshaping the generator must not change the picture. The reference is this
+// picture as drawn with Debian's cairo, FreeType and EB Garamond; when a
+// change to the drawing (or to those packages) is meant to change it, look at
+// the new picture and update the digest.
+TEST(MapGenerator, DrawsTheReferencePicture) {
+  EXPECT_EQ(Md5Of(HORALUX_MAP_BMP), "2b1378caff20b53b225269764f9b3ec7") << HORALUX_MAP_BMP;
+}
+
 TEST(MapGenerator, DrawsTheSameBytesEveryRun) {
   std::string out = testing::TempDir() + "mapgen-again-" + std::to_string(getpid()) + ".bmp";
   std::string cmd = std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" + HORALUX_ATLAS_DIR + "'";

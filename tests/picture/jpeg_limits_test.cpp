@@ -243,9 +243,13 @@ Bytes ColourScans(int scans) {
   return WithLastScanRepeated(MakeJpeg(s), scans - 3);
 }
 
-std::string ScanRefusal(const Bytes& jpeg, const DecodeLimits& limits) {
+// The outcome of a decode into a BMP image, or into a top-down picture.
+std::string ScanRefusal(const Bytes& jpeg, const DecodeLimits& limits, bool topDown = false) {
   try {
-    DecodeToBmp(jpeg.data(), jpeg.size(), {}, {}, limits);
+    if (topDown)
+      jpegbmp::DecodeTopDown(jpeg.data(), jpeg.size(), Colours(TNumOfColors::TrueColor), limits);
+    else
+      DecodeToBmp(jpeg.data(), jpeg.size(), {}, {}, limits);
   } catch (const JpegTooManyScans& e) {
     return std::string(e.what()) + (e.Limit() == limits.MaxScans ? "" : " [wrong limit]");
   } catch (const jpegbmp::JpegError& e) {
@@ -257,10 +261,13 @@ std::string ScanRefusal(const Bytes& jpeg, const DecodeLimits& limits) {
 TEST(ScanBound, TheDefaultCountPassesAndOneMoreIsRefused) {
   const DecodeLimits limits;
   const int most = limits.MaxScans;
-  EXPECT_EQ(ScanRefusal(MakeJpeg(GreyScans(most)), limits), "(decoded)");
-  EXPECT_EQ(ScanRefusal(MakeJpeg(GreyScans(most + 1)), limits),
-            "Image has too many scans to decode: 48 x 32 pixels in more than " +
-                std::to_string(most) + " scans, at most " + std::to_string(most) + " allowed");
+  for (const bool topDown : {false, true}) {
+    EXPECT_EQ(ScanRefusal(MakeJpeg(GreyScans(most)), limits, topDown), "(decoded)");
+    EXPECT_EQ(ScanRefusal(MakeJpeg(GreyScans(most + 1)), limits, topDown),
+              "Image has too many scans to decode: 48 x 32 pixels in more than " +
+                  std::to_string(most) + " scans, at most " + std::to_string(most) + " allowed")
+        << (topDown ? "top-down" : "BMP");
+  }
 }
 
 TEST(ScanBound, RepeatedSequentialScansAreCountedToo) {

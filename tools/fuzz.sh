@@ -19,7 +19,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 seconds="${FUZZ_SECONDS:-60}"
-targets=(${FUZZ_TARGETS:-command_line jpeg_bmp})
+read -r -a targets <<<"${FUZZ_TARGETS:-command_line jpeg_bmp}"
 jobs="${FUZZ_JOBS:-2}"
 out="$root/build/fuzz"
 deps="$root/build/deps"  # the build's own (the default of HORALUX_DEPS_DIR)

@@ -10,7 +10,8 @@ scr="$(realpath "$2")"
 version="$3"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/xvfb.sh"
-export WINEPREFIX="$(realpath -m "$4")"
+WINEPREFIX="$(realpath -m "$4")"
+export WINEPREFIX
 # No display: a silent setup opens no window, and nothing it does can then
 # take the foreground from the tests beside it.
 unset DISPLAY

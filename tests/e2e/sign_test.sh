@@ -27,7 +27,7 @@ openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -subj "/CN=Horalux Test Signe
 before="$(sha256sum <"$scr")"
 
 echo "== without a certificate"
-msg="$(SIGN_CERT= SIGN_KEY= bash "$root/tools/sign.sh" "$work/none" "$scr" "$icon" "$version")"
+msg="$(SIGN_CERT="" SIGN_KEY="" bash "$root/tools/sign.sh" "$work/none" "$scr" "$icon" "$version")"
 check "ends with 0" test $? -eq 0
 check "says the files stay unsigned" grep -q "stay unsigned" <<<"$msg"
 check "says what users see" grep -q '"Unknown publisher"' <<<"$msg"

@@ -17,7 +17,7 @@ convert -size 32x24 gradient:'#d04010-#1060e0' \( -size 32x24 pattern:checkerboa
 convert -size 3x5 xc:'#20a040' -fill '#f0e000' -draw 'point 1,2' "$tmp/small.ppm"
 
 # seed NAME OPTION-BYTES(hex) JPEG-FILE
-seed() { { printf "$(echo "$2" | sed 's/../\\x&/g')"; cat "$3"; } >"$out/$1.bin"; }
+seed() { { printf '%b' "$(printf '%s' "$2" | sed 's/../\\x&/g')"; cat "$3"; } >"$out/$1.bin"; }
 
 cjpeg -quality 75 -outfile "$tmp/baseline.jpg" "$tmp/colour.ppm"
 cjpeg -quality 90 -sample 1x1 -restart 1 -outfile "$tmp/444-restart.jpg" "$tmp/colour.ppm"

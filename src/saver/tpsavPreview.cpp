@@ -49,7 +49,7 @@ void RunPreview() {
 
   ui::WindowDC dc(child.get());
   ui::Canvas canvas(dc.get());
-  PreviewThread = new TSaverThread(&canvas, PreviewRect);
+  PreviewThread = ui::Thread::CreateFreeing<TSaverThread>(&canvas, PreviewRect);
 
   // A host that ends without destroying its window (killed, or leaving by
   // ExitProcess) sends us nothing: its window is just gone. So look for it

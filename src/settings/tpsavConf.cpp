@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/savInit.h"
+#include "base/scope_exit.h"
 #include "settings/speed.h"
 
 TfrmConfig* frmConfig = nullptr;
@@ -103,20 +104,16 @@ void TfrmConfig::FillCreateParams(ui::CreateParams& p) {
 }
 
 void TfrmConfig::FormCreate() {
-  try {
-    std::unique_ptr<ui::Registry> reg = NewRegistry();
-    if (reg->OpenKey(speed::kKeyPath, false)) {
-      try {
-        SpeedBar.SetPosition(speed::Clamp(reg->ReadInteger(speed::kValueName)));
-      } catch (const std::exception&) {
-        // Missing, of another type or size: the designed position stays.
-      }
+  // The speed's name shows whatever happens to the reading.
+  const base::ScopeExit showSpeed([this] { SpeedBarChange(); });
+  std::unique_ptr<ui::Registry> reg = NewRegistry();
+  if (reg->OpenKey(speed::kKeyPath, false)) {
+    try {
+      SpeedBar.SetPosition(speed::Clamp(reg->ReadInteger(speed::kValueName)));
+    } catch (const std::exception&) {
+      // Missing, of another type or size: the designed position stays.
     }
-  } catch (...) {
-    SpeedBarChange();
-    throw;
   }
-  SpeedBarChange();
 }
 
 void TfrmConfig::SpeedBarChange() {
@@ -124,17 +121,13 @@ void TfrmConfig::SpeedBarChange() {
 }
 
 void TfrmConfig::butOKClick() {
-  try {
-    std::unique_ptr<ui::Registry> reg = NewRegistry();
-    // A key that cannot be opened or made is passed over without a word.
-    if (reg->OpenKey(speed::kKeyPath, true))
-      reg->WriteInteger(speed::kValueName, SpeedBar.Position());
-  } catch (...) {
-    // Closed first; the error then goes on to the application's report.
-    Close();
-    throw;
-  }
-  Close();
+  // Closed also when writing fails; the error then goes on to the
+  // application's report.
+  const base::ScopeExit close([this] { Close(); });
+  std::unique_ptr<ui::Registry> reg = NewRegistry();
+  // A key that cannot be opened or made is passed over without a word.
+  if (reg->OpenKey(speed::kKeyPath, true))
+    reg->WriteInteger(speed::kValueName, SpeedBar.Position());
 }
 
 void TfrmConfig::butCancelClick() { Close(); }

@@ -25,9 +25,8 @@ const ui::Bitmap& TestPicture() {
   static ui::Bitmap picture = [] {
     ui::Bitmap b;
     b.SetSize(kMapWidth, kMapHeight);
-    uint8_t* bits = b.Bits();
     for (int y = 0; y < kMapHeight; ++y) {
-      uint8_t* row = bits + size_t(kMapHeight - 1 - y) * b.Stride();
+      uint8_t* row = b.Row(y);
       for (int x = 0; x < kMapWidth; ++x) {
         const uint32_t c = PatternColor(x, y);
         row[3 * x] = c & 0xFF;
@@ -263,7 +262,13 @@ TEST_F(MainFormTest, NextTickLeavesOnlyItsOwnHands) {
   const size_t bytes = size_t(expected.Stride()) * kMapHeight;
   EXPECT_EQ(memcmp(f.img1.Picture().Bits(), expected.Bits(), bytes), 0);
   EXPECT_EQ(memcmp(f.img2.Picture().Bits(), expected.Bits(), bytes), 0);
-  EXPECT_EQ(memcmp(f.imgrita1.Picture().Bits(), TestPicture().Bits(), bytes), 0);
+  ui::Bitmap& clean = f.imgrita1.Picture();
+  clean.Flatten();
+  long rowsChanged = 0;
+  for (int y = 0; y < kMapHeight; ++y)
+    rowsChanged +=
+        memcmp(clean.ConstRow(y), TestPicture().ConstRow(y), size_t(clean.Stride())) != 0;
+  EXPECT_EQ(rowsChanged, 0);
 }
 
 TEST_F(MainFormTest, LaterActivationPlacesAgainButKeepsTheCleanCopy) {
@@ -414,12 +419,11 @@ TEST_F(MainFormTest, ScreenMatchesThePicturesAfterScrolling) {
     }
     UpdateWindow(panel);
     const std::vector<uint32_t> shown = GrabPixels(panel, 0, 0, w, h);
-    auto reader = [](const MapPicture& m) {
-      const ui::Bitmap& b = m.Picture();
-      const uint8_t* bits = b.Bits();
-      const int stride = b.Stride();
-      return [bits, stride](int x, int y) {
-        const uint8_t* q = bits + size_t(kMapHeight - 1 - y) * stride + 3 * x;
+    auto reader = [](MapPicture& m) {
+      ui::Bitmap& b = m.Picture();
+      b.Flatten();
+      return [&b](int x, int y) {
+        const uint8_t* q = b.ConstRow(y) + 3 * x;
         return uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
       };
     };

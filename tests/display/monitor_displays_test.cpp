@@ -240,10 +240,10 @@ TEST_F(ManyMonitors, OneHandTickDrawsTheSameHandsOnEveryDisplay) {
   const int hx = (hour.From.X + hour.To.X) / 2, hy = (hour.From.Y + hour.To.Y) / 2;
   ASSERT_NE(main->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy)) << "no hand drawn";
   const size_t bytes = size_t(TestPicture().Stride()) * kMapHeight;
-  const ui::Bitmap& shown = main->img1.Picture();
+  ui::Bitmap& shown = main->img1.Picture();
   for (const auto& d : MonitorDisplays())
-    for (const MapPicture* p : {&d->img1, &d->img2}) {
-      const ui::Bitmap& b = p->Picture();
+    for (MapPicture* p : {&d->img1, &d->img2}) {
+      ui::Bitmap& b = p->Picture();
       ASSERT_EQ(b.Width(), kMapWidth);
       EXPECT_EQ(std::memcmp(b.Bits(), shown.Bits(), bytes), 0) << "not the hands of this tick";
     }

@@ -63,8 +63,11 @@ ui::Bitmap StoredBitmap() {
 
 std::vector<uint8_t> PictureBytes(const ui::Image& img) {
   const ui::Bitmap& b = img.Picture();
-  if (b.Empty() || !b.Bits()) return {};
-  return std::vector<uint8_t>(b.Bits(), b.Bits() + size_t(b.Stride()) * b.Height());
+  if (b.Empty() || !b.ConstRow(0)) return {};
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < b.Height(); ++y)
+    bytes.insert(bytes.end(), b.ConstRow(y), b.ConstRow(y) + b.Stride());
+  return bytes;
 }
 
 TEST(TJPEGImage, NewControlHasTheDefaultsAndNoPicture) {
@@ -248,7 +251,10 @@ TEST_P(DecodedPicture, IsTheBmpImage) {
   EXPECT_EQ(pic.XPelsPerMeter(), v.XPelsPerMeter());
   EXPECT_EQ(pic.YPelsPerMeter(), v.YPelsPerMeter());
   ASSERT_EQ(size_t(pic.Stride()), v.Stride());
-  EXPECT_EQ(std::memcmp(pic.Bits(), bmp.data() + v.OffBits(), v.Stride() * v.Height()), 0);
+  long rowsDiffering = 0;
+  for (int y = 0; y < v.Height(); ++y)
+    rowsDiffering += std::memcmp(pic.ConstRow(y), v.Row(y), v.Stride()) != 0;
+  EXPECT_EQ(rowsDiffering, 0);
   if (c.bitCount == 8) {
     ASSERT_EQ(pic.ColorTable().size(), 256u);
     for (int i = 0; i < 256; ++i) {

@@ -31,11 +31,10 @@ const ui::Bitmap* MapPictures::Clean(BandScale scale) {
   ui::Bitmap picture;
   try {
     picture.SetSize(MapWidthAt(scale), MapHeightAt(scale));
-    uint8_t* bits = picture.Bits();
-    const size_t stride = size_t(picture.Stride());
-    const int height = picture.Height();
-    DecodeTwiceMap(jpeg.Data, jpeg.Size, scale,
-                   [&](int y) { return bits + size_t(height - 1 - y) * stride; });
+    DecodeTwiceMap(jpeg.Data, jpeg.Size, scale, [&picture](size_t stride) {
+      // The bitmap's own top-down rows, in one block.
+      return stride == size_t(picture.Stride()) ? picture.Bits() : nullptr;
+    });
   } catch (const std::bad_alloc&) {
     failed_[scale.Quarters] = true;  // a smaller scale may still fit
     return nullptr;

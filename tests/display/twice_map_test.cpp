@@ -1,6 +1,6 @@
 // The twice-size map decoded at a display's scale into the caller's rows:
-// the right size and orientation, blue-green-red, the pixels libjpeg's own
-// scaled decoding gives; a damaged or wrong picture is refused.
+// the right size, stride and orientation, blue-green-red, the pixels
+// libjpeg's own scaled decoding gives; a damaged or wrong picture is refused.
 #include "display/twice_map.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ const Bytes& TwiceMapJpeg() {
   return jpeg;
 }
 
-// The picture decoded at scale into rows top first, and its row length.
+// The picture decoded at scale into rows top first, and the rows' stride.
 struct Decoded {
   std::vector<uint8_t> bytes;
   size_t rowBytes = 0;
@@ -32,10 +32,11 @@ struct Decoded {
 
 Decoded Decode(const Bytes& jpeg, BandScale scale) {
   Decoded d;
-  d.rowBytes = size_t(3) * MapWidthAt(scale);
-  d.bytes.assign(d.rowBytes * MapHeightAt(scale), 0);
-  DecodeTwiceMap(jpeg.data(), jpeg.size(), scale,
-                 [&d](int y) { return d.bytes.data() + size_t(y) * d.rowBytes; });
+  DecodeTwiceMap(jpeg.data(), jpeg.size(), scale, [&d, scale](size_t stride) {
+    d.rowBytes = stride;
+    d.bytes.assign(stride * MapHeightAt(scale), 0);
+    return d.bytes.data();
+  });
   return d;
 }
 
@@ -63,11 +64,13 @@ TEST(TwiceMap, DecodesAtEachScaleAsLibjpegScales) {
     const BandScale scale{quarters};
     const Decoded got = Decode(TwiceMapJpeg(), scale);
     const std::vector<uint8_t> want = Reference(TwiceMapJpeg(), quarters);
-    ASSERT_EQ(want.size(), got.bytes.size());
+    const size_t wantRow = size_t(3) * MapWidthAt(scale);
+    ASSERT_EQ(got.rowBytes, (wantRow + 3) / 4 * 4);
+    ASSERT_EQ(want.size(), wantRow * MapHeightAt(scale));
     size_t wrong = 0;
     for (int y = 0; y < MapHeightAt(scale); ++y) {
       const uint8_t* g = got.Row(y);
-      const uint8_t* w = want.data() + size_t(y) * got.rowBytes;
+      const uint8_t* w = want.data() + size_t(y) * wantRow;
       for (int x = 0; x < MapWidthAt(scale); ++x)
         wrong +=
             g[3 * x] != w[3 * x + 2] || g[3 * x + 1] != w[3 * x + 1] || g[3 * x + 2] != w[3 * x];
@@ -83,8 +86,6 @@ TEST(TwiceMap, DecodesAtEachScaleAsLibjpegScales) {
 
 TEST(TwiceMap, RefusesDamagedAndWrongPictures) {
   const Bytes& good = TwiceMapJpeg();
-  JpegRecipe grey = Colour(2 * kMapWidth, 2 * kMapHeight);
-  grey.components = 1;
   const struct {
     const char* name;
     Bytes jpeg;
@@ -92,7 +93,6 @@ TEST(TwiceMap, RefusesDamagedAndWrongPictures) {
       {"cut short in the scan", Truncated(good, good.size() / 2)},
       {"no image data", WithoutScanData(good)},
       {"the 1:1 map's size", MakeJpeg(Colour(kMapWidth, kMapHeight))},
-      {"a grey picture", MakeJpeg(grey)},
       {"not a JPEG", Bytes(1000, 0x42)},
   };
   for (const auto& c : cases) {

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 
 #include "app/savInit.h"
 #include "display/HoraluxUnit.h"
 #include "saver/Horaluxscrunit1.h"
+#include "saver/run_lock.h"
 #include "saver/tpsavThr.h"
 #include "settings/tpsavConf.h"
 #include "ui/application.h"
@@ -16,9 +18,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ParseCommandLine();
 
   ui::Application& app = ui::Application::Instance();
+  // Held until the forms are freed, so that the run takes the screen-saver
+  // mark back before another run can set it.
+  std::optional<FullScreenRunLock> runLock;
   try {
     switch (SaverMode) {
       case smRun:
+        // A second run would cover the first and clear the mark under it.
+        if (!runLock.emplace().Taken()) break;
         app.Initialize();
         app.SetTitle("Horalux");
         app.CreateForm(MainForm);

@@ -374,6 +374,13 @@ TEST(Jpeg2bmpDefaults, AreTheControls) {
 
 TEST(Jpeg2bmpFailures, PrintTheTextAndExitOne) {
   const std::string out = (WorkDir() / "fail.bmp").string();
+  // One scan more than the control decodes.
+  JpegRecipe scans = Recipe(29, 17, 1, 1);
+  scans.components = 1;
+  scans.progressive = true;
+  scans.scans = 301;
+  const std::string manyScans = (WorkDir() / "many-scans.jpg").string();
+  WriteFile(manyScans, MakeJpeg(scans));
   struct Case {
     std::string args;
     std::string text;
@@ -382,6 +389,8 @@ TEST(Jpeg2bmpFailures, PrintTheTextAndExitOne) {
            {" " + FixturePath("truncated") + " " + out, "Premature end of JPEG file"},
            {" " + FixturePath("cmyk") + " " + out + " --colors true", "BMP output must be grayscale or RGB"},
            {" /nonexistent/x.jpg " + out, "Cannot open file /nonexistent/x.jpg"},
+           {" " + manyScans + " " + out,
+            "Image has too many scans to decode: 29 x 17 pixels in more than 300 scans, at most 300 allowed"},
            {" " + FixturePath("grey") + " " + out + " --dct slow", "jpeg2bmp: bad value for --dct"},
            {" " + FixturePath("grey") + " " + out + " --colors", "jpeg2bmp: bad value for --colors"},
            {" " + FixturePath("grey") + " " + out + " --sharpen", "jpeg2bmp: unknown option --sharpen"},

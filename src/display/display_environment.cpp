@@ -35,11 +35,9 @@ std::vector<MonitorArea> SystemMonitors() {
 }
 
 MapBytes ProgramTwiceMap() {
-#ifdef IDR_MAP_PICTURE_2X
   HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));
   HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
   const void* bytes = data ? LockResource(data) : nullptr;
   if (bytes) return MapBytes{static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res)};
-#endif
   return MapBytes{};
 }

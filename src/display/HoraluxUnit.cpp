@@ -1,5 +1,8 @@
 #include "display/HoraluxUnit.h"
 
+#include <map>
+#include <string>
+
 #include "display/exit_rules.h"
 #include "display/map_resource.h"
 #include "display/scrolling.h"
@@ -15,6 +18,10 @@ namespace {
 
 // Posted by RequestReLay, handled by MainForm.
 constexpr UINT kReLayRequest = WM_APP + 1;
+
+// The credits line's designer font height and place, in 96-dpi pixels.
+constexpr int kCreditsFontHeight = -16;
+constexpr int kCreditsPlace = 8;
 
 // The map travels inside the executable as a plain BMP file, shown from
 // where the loader mapped it; a program without it (a test) starts with an
@@ -48,7 +55,8 @@ TMainForm::TMainForm() : TMainForm(DisplayEnvironment{}) {}
 
 TMainForm::TMainForm(DisplayEnvironment environment)
     : environment_(std::move(environment)),
-      pictures_([this]() -> const ui::Bitmap& { return img1.Picture(); }),
+      pictures_([this]() -> const ui::Bitmap& { return img1.Picture(); },
+                [this] { return environment_.TwiceMap ? environment_.TwiceMap() : MapBytes{}; }),
       band_(img1, img2, MapDirection),
       otherDisplays_(*this) {
   caption = "Horalux";
@@ -97,9 +105,9 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   for (MapPicture* p : {&img1, &img2, &imgrita1}) p->EndLoading();
 
   Label1.SetParent(&Panelbild);
-  Label1.SetBounds(8, 8, 905, 20);
+  Label1.SetBounds(kCreditsPlace, kCreditsPlace, 905, 20);
   Label1.font.name = "MS Sans Serif";
-  Label1.font.height = -16;
+  Label1.font.height = kCreditsFontHeight;
   Label1.font.bold = true;
   Label1.font.color = 0xFFFFFF;
   Label1.transparent = false;
@@ -134,11 +142,10 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::PlaceMap() {
-  const ui::Bitmap& clean = pictures_.Clean(band_.Scale());
-  band_.UsePictures(clean, band_.Scale());
+  ApplyScale(PrimaryScale());
   // Only the first activation finds imgrita1 empty; later ones find hands
   // on img1, so the clean copy is kept.
-  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(clean);
+  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(*band_.Clean());
   band_.Place(environment_.Starts.Next(img1.Width()),
               CenteredTop(Panelbild.Height(), img1.Height()));
 }
@@ -157,9 +164,44 @@ void TMainForm::Timer22Timer() {
 void TMainForm::TimerritaTimer() {
   Timerrita.SetInterval(1000);
   // One reading of the clock for the hands of every display.
-  const std::vector<HandStroke> strokes = ClockStrokes(environment_.LocalTime());
-  band_.DrawHands(strokes);
-  otherDisplays_.DrawHands(strokes);
+  DrawHands(environment_.LocalTime());
+}
+
+void TMainForm::DrawHands(const TimeOfDay& now) {
+  std::map<int, std::vector<HandStroke>> strokes;
+  const StrokesAt at = [&](BandScale scale) -> const std::vector<HandStroke>& {
+    auto it = strokes.find(scale.Quarters);
+    if (it == strokes.end())
+      it = strokes.emplace(scale.Quarters, ClockStrokes(now, scale.Factor())).first;
+    return it->second;
+  };
+  band_.DrawHands(at(band_.Scale()));
+  otherDisplays_.DrawHands(at);
+}
+
+BandScale TMainForm::PrimaryScale() {
+  const std::vector<DisplayArea> layout =
+      LayDisplays(environment_.Monitors(), kMapHeight,
+                  [this](BandScale wanted) { return pictures_.Usable(wanted); });
+  return layout.empty() ? BandScale{} : layout.front().Scale;
+}
+
+void TMainForm::ApplyScale(BandScale scale) {
+  const ui::Bitmap* clean = pictures_.Clean(scale);
+  if (!clean) clean = pictures_.Clean(scale = BandScale{});
+  const bool rescaled = band_.Clean() && band_.Scale() != scale;
+  band_.UsePictures(*clean, scale);
+  if (rescaled && !imgrita1.Picture().Empty()) imgrita1.AssignPicture(*clean);
+  Timermove.SetInterval(DriftAt(scale).IntervalMs);
+  // The credits line in its font and place at the scale.
+  const int fontHeight = scale.Length(kCreditsFontHeight);
+  Label1.SetBounds(scale.Length(kCreditsPlace), scale.Length(kCreditsPlace), Label1.Width(),
+                   Label1.Height());
+  if (Label1.font.height != fontHeight) {
+    Label1.font.height = fontHeight;
+    Label1.SetCaption(std::string());  // measured anew in the new font
+    Label1.SetCaption(kCreditsText);
+  }
 }
 
 void TMainForm::RequestReLay() {
@@ -167,15 +209,18 @@ void TMainForm::RequestReLay() {
   reLayPending_ = PostMessageA(Handle(), kReLayRequest, 0, 0) != FALSE;
 }
 
-void TMainForm::FollowMonitor(const DisplayArea& area) {
-  if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
+bool TMainForm::FollowMonitor(const DisplayArea& area) {
+  if (!HandleAllocated() || !IsWindowVisible(Handle())) return false;
+  const bool rescaled = band_.Scale() != area.Scale;
+  if (rescaled) ApplyScale(area.Scale);
   const ScreenRect& r = area.Rect;
   RECT now;
   GetWindowRect(Handle(), &now);
-  if (now.left == r.Left && now.top == r.Top && now.right == r.Right && now.bottom == r.Bottom)
-    return;
-  SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  band_.SetTop(area.BandTop);
+  const bool moved =
+      now.left != r.Left || now.top != r.Top || now.right != r.Right || now.bottom != r.Bottom;
+  if (moved) SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  if (moved || rescaled) band_.SetTop(area.BandTop);
+  return rescaled;
 }
 
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -184,9 +229,15 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       // Every top-level window of the run hears of the change.
       RequestReLay();
       break;
+    case WM_DPICHANGED:
+      // The monitors say the new density; the system's rectangle is no use
+      // to a window that covers its monitor.
+      RequestReLay();
+      return 0;
     case kReLayRequest:
       reLayPending_ = false;
-      otherDisplays_.ReLay();
+      // A display at a new scale shows its hands again at once.
+      if (otherDisplays_.ReLay()) DrawHands(environment_.LocalTime());
       return 0;
   }
   return ui::Form::WndProc(msg, wp, lp);

@@ -60,14 +60,24 @@ class TMainForm : public ui::Form {
   // is done; asked for by every display that hears WM_DISPLAYCHANGE, and
   // one re-lay answers all the asks made before it.
   void RequestReLay();
-  // Covers the primary monitor's new area, the band centred for it; before
-  // the window shows, its own activation does that.
-  void FollowMonitor(const DisplayArea& area);
+  // Covers the primary monitor's new area at its scale, the band centred
+  // for it; before the window shows, its own activation does that. True
+  // when the scale changed.
+  bool FollowMonitor(const DisplayArea& area);
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  // The scale the primary monitor's density asks for, as far as its map can
+  // be had.
+  BandScale PrimaryScale();
+  // The band, the hand-free copy, the drift and the credits line at scale.
+  void ApplyScale(BandScale scale);
+  // Every display's hands for one reading of the clock; the strokes of each
+  // scale are worked out once.
+  void DrawHands(const TimeOfDay& now);
+
   DisplayEnvironment environment_;
   MapPictures pictures_;
   MapBand band_;

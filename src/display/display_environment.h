@@ -9,15 +9,19 @@
 #include "display/band_random.h"
 #include "display/clock_hands.h"
 #include "display/monitor_layout.h"
+#include "display/twice_map.h"
 
 // The local time of day.
 TimeOfDay SystemLocalTime();
-// The monitors as the system reports them.
+// The monitors as the system reports them, each with its density.
 std::vector<MonitorArea> SystemMonitors();
+// The twice-size map in the program's resources; none in a program without.
+MapBytes ProgramTwiceMap();
 
 struct DisplayEnvironment {
   std::function<TimeOfDay()> LocalTime = SystemLocalTime;
   std::function<std::vector<MonitorArea>()> Monitors = SystemMonitors;
+  std::function<MapBytes()> TwiceMap = ProgramTwiceMap;
   // At random (seeded by MainForm's creation) unless a benchmark fixes it.
   BandStarts Starts;
 };

@@ -1,18 +1,70 @@
 #include "display/map_band.h"
 
-#include "display/scrolling.h"
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
-const ui::Bitmap& MapPictures::Clean(int scale) {
-  auto [it, fresh] = clean_.try_emplace(scale);
-  if (fresh) it->second.Assign(map_());
-  return it->second;
+#include "display/scrolling.h"
+#include "display/twice_map.h"
+
+const ui::Bitmap& MapPictures::Designed() {
+  if (!haveDesigned_) {
+    designed_.Assign(map_());
+    haveDesigned_ = true;
+  }
+  return designed_;
 }
 
-void MapBand::UsePictures(const ui::Bitmap& clean, int scale) {
+const ui::Bitmap* MapPictures::Clean(BandScale scale) {
+  // The 1:1 map is taken before any display shows another in MainForm's img1.
+  const ui::Bitmap& designed = Designed();
+  if (scale.Designed()) return &designed;
+  if (auto it = scaled_.find(scale.Quarters); it != scaled_.end()) return &it->second;
+  if (twiceMapBroken_ || failed_[scale.Quarters]) return nullptr;
+  const MapBytes jpeg = twiceMap_ ? twiceMap_() : MapBytes{};
+  if (!jpeg.Data || !jpeg.Size) {
+    twiceMapBroken_ = true;
+    return nullptr;
+  }
+  // Decoded whole into a picture no display shows yet: a failure shows
+  // nothing of it.
+  ui::Bitmap picture;
+  try {
+    picture.SetSize(MapWidthAt(scale), MapHeightAt(scale));
+    DecodeTwiceMap(jpeg.Data, jpeg.Size, scale, [&picture](size_t stride) {
+      // The bitmap's own top-down rows, in one block.
+      return stride == size_t(picture.Stride()) ? picture.Bits() : nullptr;
+    });
+  } catch (const std::bad_alloc&) {
+    failed_[scale.Quarters] = true;  // a smaller scale may still fit
+    return nullptr;
+  } catch (const std::exception&) {
+    twiceMapBroken_ = true;
+    return nullptr;
+  }
+  return &scaled_.emplace(scale.Quarters, std::move(picture)).first->second;
+}
+
+void MapPictures::KeepOnly(const std::vector<BandScale>& inUse) {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    const bool used = std::find(inUse.begin(), inUse.end(), BandScale{it->first}) != inUse.end();
+    it = used ? std::next(it) : scaled_.erase(it);
+  }
+}
+
+void MapBand::UsePictures(const ui::Bitmap& clean, BandScale scale) {
   if (clean_ == &clean) return;
+  const bool placed = clean_ != nullptr;
+  const double grow = scale.Factor() / scale_.Factor();
   clean_ = &clean;
   scale_ = scale;
   first_.AssignPicture(clean);
+  if (!placed) return;
+  second_.AssignPicture(clean);
+  const int w = first_.Width();
+  const int left = std::clamp(int(std::lround(first_.Left() * grow)), -w, w);
+  first_.SetLeft(left);
+  second_.SetBounds(left <= 0 ? left + w : left - w, second_.Top(), w, first_.Height());
 }
 
 void MapBand::Place(const BandStart& start, int top) {
@@ -29,7 +81,8 @@ void MapBand::SetTop(int top) {
 }
 
 void MapBand::Step() {
-  const BandStep step = ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width());
+  const BandStep step =
+      ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(), DriftAt(scale_).Pixels);
   first_.SetLeft(step.Img1Left);
   // In a jump step the second picture stays where it stands.
   if (step.Rule == WrapRule::A || step.Rule == WrapRule::B) second_.SetLeft(step.Img2Left);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "display/band_random.h"
+#include "display/band_scale.h"
 #include "display/clock_hands.h"
+#include "display/twice_map.h"
 #include "picture/JpgImg.h"
 #include "ui/bitmap.h"
 
@@ -19,13 +21,30 @@ using MapPicture = TJPEGImage;
 // for it; every display at that scale starts its hand tick from the same one.
 class MapPictures {
  public:
-  // map: where the map at scale 1 comes from (MainForm's img1 as loaded).
-  explicit MapPictures(std::function<const ui::Bitmap&()> map) : map_(std::move(map)) {}
-  const ui::Bitmap& Clean(int scale);
+  // map: where the map at 1:1 comes from (MainForm's img1 as loaded, read at
+  // the first ask); twiceMap: the twice-size map the others are decoded from.
+  MapPictures(std::function<const ui::Bitmap&()> map, std::function<MapBytes()> twiceMap)
+      : map_(std::move(map)), twiceMap_(std::move(twiceMap)) {}
+  // The map at scale, decoded whole on the first ask; null when it cannot be
+  // had (no twice-size map, a damaged one, no memory for it), which is not
+  // asked again.
+  const ui::Bitmap* Clean(BandScale scale);
+  // The scale a display asking for wanted shows: wanted when its map can be
+  // had, else the designed one.
+  BandScale Usable(BandScale wanted) { return Clean(wanted) ? wanted : BandScale{}; }
+  // Gives back the maps of the scales no display shows any more.
+  void KeepOnly(const std::vector<BandScale>& inUse);
 
  private:
+  const ui::Bitmap& Designed();
+
   std::function<const ui::Bitmap&()> map_;
-  std::map<int, ui::Bitmap> clean_;
+  std::function<MapBytes()> twiceMap_;
+  bool haveDesigned_ = false;
+  ui::Bitmap designed_;
+  std::map<int, ui::Bitmap> scaled_;  // by quarters
+  std::map<int, bool> failed_;
+  bool twiceMapBroken_ = false;
 };
 
 class MapBand {
@@ -39,21 +58,23 @@ class MapBand {
   MapBand& operator=(const MapBand&) = delete;
 
   int Direction() const { return direction_; }
-  int Scale() const { return scale_; }
+  BandScale Scale() const { return scale_; }
   // The hand-free map the band shows; null until the first UsePictures.
   const ui::Bitmap* Clean() const { return clean_; }
 
   // From now on the band starts from clean, the map at scale; the first
-  // picture shows it at once. Nothing changes if it already does.
-  void UsePictures(const ui::Bitmap& clean, int scale);
+  // picture shows it at once (both, once placed, with the same part of the
+  // map where it was). Nothing changes if it already does.
+  void UsePictures(const ui::Bitmap& clean, BandScale scale);
   // Starts the band at start: the first picture's place and the direction;
   // the second picture takes the first's picture; the band's top at top.
   // The second picture keeps its place until the next step.
   void Place(const BandStart& start, int top);
   // The band's top; the places sideways stay.
   void SetTop(int top);
-  // One step of the drift: the first picture moves, the second follows one
-  // picture width beside it (but in a jump step).
+  // One step of the drift (DriftAt the band's scale): the first picture
+  // moves, the second follows one picture width beside it (but in a jump
+  // step).
   void Step();
   // Both pictures start again from the clean map and get every stroke.
   void DrawHands(const std::vector<HandStroke>& strokes);
@@ -65,6 +86,6 @@ class MapBand {
   MapPicture& first_;
   MapPicture& second_;
   int& direction_;
-  int scale_ = 1;
+  BandScale scale_;
   const ui::Bitmap* clean_ = nullptr;
 };

@@ -18,9 +18,6 @@ TMonitorForm::TMonitorForm(TMainForm& main) : main_(main) {
     p->autoSize = true;
     p->OnMouseMove = countMove;
   }
-  // MainForm's hand-free map; MainForm's hand tick draws on this band too.
-  band_.UsePictures(main.Pictures().Clean(1), 1);
-
   OnActivate = [this] {
     SetBounds(area_.Rect.Left, area_.Rect.Top, area_.Rect.Width(), area_.Rect.Height());
     PlaceBand();
@@ -34,8 +31,18 @@ TMonitorForm::TMonitorForm(TMainForm& main) : main_(main) {
   Timermove.OnTimer = [this] { band_.Step(); };
 }
 
+void TMonitorForm::ApplyScale(BandScale scale) {
+  // MainForm's hand-free map of the scale; MainForm's hand tick draws on
+  // this band too.
+  const ui::Bitmap* clean = main_.Pictures().Clean(scale);
+  if (!clean) clean = main_.Pictures().Clean(scale = BandScale{});
+  band_.UsePictures(*clean, scale);
+  Timermove.SetInterval(DriftAt(scale).IntervalMs);
+}
+
 void TMonitorForm::ShowOn(const DisplayArea& area) {
   area_ = area;
+  ApplyScale(area.Scale);
   HandleNeeded();
   SetBounds(area.Rect.Left, area.Rect.Top, area.Rect.Width(), area.Rect.Height());
   SetVisible(true);  // shown without activation: MainForm keeps the keyboard
@@ -43,10 +50,13 @@ void TMonitorForm::ShowOn(const DisplayArea& area) {
   Timermove.SetEnabled(true);
 }
 
-void TMonitorForm::MoveTo(const DisplayArea& area) {
+bool TMonitorForm::MoveTo(const DisplayArea& area) {
+  const bool rescaled = band_.Scale() != area.Scale;
   area_ = area;
+  if (rescaled) ApplyScale(area.Scale);
   SetBounds(area.Rect.Left, area.Rect.Top, area.Rect.Width(), area.Rect.Height());
   band_.SetTop(area.BandTop);
+  return rescaled;
 }
 
 void TMonitorForm::PlaceBand() {
@@ -55,16 +65,22 @@ void TMonitorForm::PlaceBand() {
 
 LRESULT TMonitorForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DISPLAYCHANGE) main_.RequestReLay();
+  if (msg == WM_DPICHANGED) {
+    main_.RequestReLay();
+    return 0;  // the display covers its monitor, whatever rectangle is offered
+  }
   return ui::Form::WndProc(msg, wp, lp);
 }
 
 MonitorDisplays::~MonitorDisplays() = default;
 
-void MonitorDisplays::ReLay() {
+bool MonitorDisplays::ReLay() {
+  MapPictures& pictures = main_.Pictures();
   const std::vector<DisplayArea> layout =
-      LayDisplays(main_.Environment().Monitors(), main_.img1.Height());
-  if (layout.empty()) return;  // nothing reported: keep what shows
-  main_.FollowMonitor(layout.front());
+      LayDisplays(main_.Environment().Monitors(), kMapHeight,
+                  [&pictures](BandScale wanted) { return pictures.Usable(wanted); });
+  if (layout.empty()) return false;  // nothing reported: keep what shows
+  bool rescaled = main_.FollowMonitor(layout.front());
 
   const std::vector<DisplayArea> wanted(layout.begin() + 1, layout.end());
   std::vector<ScreenRect> open;
@@ -76,7 +92,8 @@ void MonitorDisplays::ReLay() {
   for (size_t i = 0; i < wanted.size(); ++i) {
     if (plan.Source[i] >= 0) {
       auto& d = displays_[plan.Source[i]];
-      if (d->Area() != wanted[i].Rect) d->MoveTo(wanted[i]);
+      if (d->Area() != wanted[i].Rect || d->Band().Scale() != wanted[i].Scale)
+        rescaled |= d->MoveTo(wanted[i]);
       next.push_back(std::move(d));
     } else {
       next.push_back(std::make_unique<TMonitorForm>(main_));
@@ -84,8 +101,13 @@ void MonitorDisplays::ReLay() {
     }
   }
   displays_.swap(next);
+
+  std::vector<BandScale> inUse{layout.front().Scale, main_.Band().Scale()};
+  for (const auto& d : displays_) inUse.push_back(d->Band().Scale());
+  pictures.KeepOnly(inUse);
+  return rescaled;
 }
 
-void MonitorDisplays::DrawHands(const std::vector<HandStroke>& strokes) {
-  for (const auto& d : displays_) d->Band().DrawHands(strokes);
+void MonitorDisplays::DrawHands(const StrokesAt& strokes) {
+  for (const auto& d : displays_) d->Band().DrawHands(strokes(d->Band().Scale()));
 }

@@ -4,6 +4,7 @@
 // share its hand tick, its mouse-move count and its end: closing any of them
 // closes MainForm, which ends the run.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "ui/timer.h"
 
 class TMainForm;
+
+// The strokes of one clock reading at a scale.
+using StrokesAt = std::function<const std::vector<HandStroke>&(BandScale scale)>;
 
 class TMonitorForm : public ui::Form {
  public:
@@ -29,17 +33,19 @@ class TMonitorForm : public ui::Form {
   const ScreenRect& Area() const { return area_.Rect; }
 
   // Covers the monitor without taking the activation from MainForm and
-  // starts the band at a place of its own.
+  // starts the band at a place of its own, at the area's scale.
   void ShowOn(const DisplayArea& area);
-  // Follows its monitor to a new rectangle; the band goes on where it is,
-  // centred again for the new height.
-  void MoveTo(const DisplayArea& area);
+  // Follows its monitor to a new rectangle or scale; the band goes on where
+  // it is, centred again for the new height. True when the scale changed.
+  bool MoveTo(const DisplayArea& area);
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   void PlaceBand();
+  // The band's pictures and drift at scale.
+  void ApplyScale(BandScale scale);
 
   TMainForm& main_;
   int direction_ = 0;
@@ -58,14 +64,16 @@ class MonitorDisplays {
   // Opens a display on every monitor but the primary (MainForm's). Run
   // after MainForm is created, before the loop.
   void Open() { ReLay(); }
-  // Lays the displays over the monitors again: MainForm onto the primary
-  // (once it shows), unchanged monitors keep their display, others are
-  // moved, opened or closed.
-  void ReLay();
+  // Lays the displays over the monitors again, each at its monitor's scale:
+  // MainForm onto the primary (once it shows), unchanged monitors keep their
+  // display, others are moved, opened or closed; the maps of scales no
+  // display shows any more are given back. True when a display already
+  // showing changed its scale (its hands are to be drawn again).
+  bool ReLay();
   // Closes them all; MainForm stays. Safe to repeat.
   void Close() { displays_.clear(); }
   // The hands of this tick on every one.
-  void DrawHands(const std::vector<HandStroke>& strokes);
+  void DrawHands(const StrokesAt& strokes);
 
   const std::vector<std::unique_ptr<TMonitorForm>>& Windows() const { return displays_; }
 

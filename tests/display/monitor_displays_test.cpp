@@ -11,6 +11,7 @@
 #include "display/HoraluxUnit.h"
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
+#include "picture/jpeg_maker.h"
 #include "support/app_pump.h"
 #include "ui/application.h"
 
@@ -31,6 +32,17 @@ const ui::Bitmap& TestPicture() {
     return b;
   }();
   return picture;
+}
+
+// A stand-in for the twice-size map: gradients and noise, 4:4:4.
+const Bytes& TwiceMapJpeg() {
+  static const Bytes jpeg = [] {
+    JpegRecipe r = Colour(2 * kMapWidth, 2 * kMapHeight);
+    r.hSampling = r.vSampling = 1;
+    r.quality = 90;
+    return MakeJpeg(r);
+  }();
+  return jpeg;
 }
 
 RECT WindowRect(HWND h) {
@@ -69,13 +81,15 @@ int ShownMonitorWindows() {
 
 class ManyMonitors : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { MakeMain(); }
+  void MakeMain() {
     DisplayEnvironment environment;
     environment.LocalTime = [this] {
       ++clockReads;
       return now;
     };
     environment.Monitors = [this] { return monitors; };
+    environment.TwiceMap = [this] { return twiceMap; };
     main = std::make_unique<TMainForm>(std::move(environment));
     main->img1.AssignPicture(TestPicture());
     main->OnClose = [this](ui::CloseAction& action) {
@@ -120,6 +134,7 @@ class ManyMonitors : public testing::Test {
       {kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
   TimeOfDay now{10, 8, 30};
   int clockReads = 0;
+  MapBytes twiceMap;  // none, unless a test gives one
   std::unique_ptr<TMainForm> main;
   int closes = 0;
 };
@@ -349,6 +364,144 @@ TEST_F(ManyMonitors, OneMonitorMeansMainFormAlone) {
   // A mirrored monitor shows MainForm already.
   ChangeMonitors({{kPrimary, true}, {kPrimary, false}});
   EXPECT_EQ(ShownMonitorWindows(), 0);
+}
+
+// What a display shows at its scale: the map's size, the band's top, the
+// drift; the face 1 hour hand's middle of this tick at that scale, which
+// the clean map does not have.
+struct AtScale {
+  int quarters, bandTop;
+};
+void ExpectAtScale(const MapBand& band, const MapPicture& img1, const ui::Timer& timer,
+                   const AtScale& want) {
+  const BandScale scale{want.quarters};
+  EXPECT_EQ(band.Scale(), scale);
+  EXPECT_EQ(img1.Width(), MapWidthAt(scale));
+  EXPECT_EQ(img1.Height(), MapHeightAt(scale));
+  EXPECT_EQ(img1.Top(), want.bandTop);
+  EXPECT_EQ(timer.Interval(), DriftAt(scale).IntervalMs);
+}
+bool ShowsHourHand(const MapPicture& img1, BandScale scale, TimeOfDay t) {
+  const HandStroke hour = ClockStrokes(t, scale.Factor())[0];
+  const int x = (hour.From.X + hour.To.X) / 2, y = (hour.From.Y + hour.To.Y) / 2;
+  return img1.Picture().Pixel(x, y) == kWhite;
+}
+
+TEST_F(ManyMonitors, DisplaysOfDifferentScalesShareOnePicturePerScale) {
+  twiceMap = {TwiceMapJpeg().data(), TwiceMapJpeg().size()};
+  monitors = {{kPrimary, true, 96},
+              {kLeft, false, 192},
+              {kAbovePortrait, false, 144},
+              {kRight, false, 192}};
+  Open();
+  ASSERT_EQ(MonitorDisplays().size(), 3u);
+  TMonitorForm &left = *MonitorDisplays()[0], &above = *MonitorDisplays()[1],
+               &right = *MonitorDisplays()[2];
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+  ExpectAtScale(left.Band(), left.img1, left.Timermove, {8, 512 - 1200});
+  ExpectAtScale(above.Band(), above.img1, above.Timermove, {6, 960 - 900});
+  ExpectAtScale(right.Band(), right.img1, right.Timermove, {8, 450 - 1200});
+  EXPECT_EQ(left.Band().Clean(), right.Band().Clean()) << "a picture per display, not per scale";
+  EXPECT_NE(left.Band().Clean(), above.Band().Clean());
+  EXPECT_NE(left.Band().Clean(), main->Band().Clean());
+
+  // One tick: every display its hands at its own scale.
+  main->TimerritaTimer();
+  EXPECT_EQ(clockReads, 1);
+  EXPECT_TRUE(ShowsHourHand(main->img1, BandScale{4}, now));
+  for (TMonitorForm* d : {&left, &above, &right}) {
+    SCOPED_TRACE(testing::Message() << "display at " << Text(d->Handle()));
+    EXPECT_TRUE(ShowsHourHand(d->img1, d->Band().Scale(), now));
+    EXPECT_TRUE(ShowsHourHand(d->img2, d->Band().Scale(), now));
+    EXPECT_FALSE(ShowsHourHand(d->img1, d->Band().Scale(), {3, 0, 0})) << "hands of another time";
+  }
+  const size_t bytes = size_t(left.img1.Picture().Stride()) * MapHeightAt({8});
+  EXPECT_EQ(std::memcmp(left.img1.Picture().Bits(), right.img1.Picture().Bits(), bytes), 0);
+  // Each band drifts at its scale's speed.
+  for (TMonitorForm* d : {&left, &above}) {
+    d->img1.SetLeft(100);  // far from a jump either way
+    d->Timermove.OnTimer();
+    const int pixels = DriftAt(d->Band().Scale()).Pixels;
+    EXPECT_EQ(d->img1.Left(), d->Band().Direction() == 1 ? 100 + pixels : 100 - pixels);
+  }
+}
+
+// Wine never sends WM_DPICHANGED: the test changes the density the monitor
+// list reports and sends it itself, to another monitor's display and to
+// MainForm, there and back.
+TEST_F(ManyMonitors, DpiChangeReLaysTheDisplayAtItsNewScaleAndBack) {
+  twiceMap = {TwiceMapJpeg().data(), TwiceMapJpeg().size()};
+  monitors = {{kPrimary, true, 96}, {kLeft, false, 96}};
+  Open();
+  ASSERT_EQ(MonitorDisplays().size(), 1u);
+  TMonitorForm& left = *MonitorDisplays()[0];
+  left.img1.SetLeft(1000);
+  left.img2.SetLeft(1000 - kMapWidth);
+  const int direction = left.Band().Direction();
+  RECT offered{-640, 0, 0, 512};  // what the system would suggest; the display keeps its monitor
+  auto changeDpi = [&](HWND window, size_t monitor, int dpi) {
+    monitors[monitor].Dpi = dpi;
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&offered));
+    EXPECT_FALSE(
+        ShowsHourHand(window == main->Handle() ? main->img1 : left.img1, ScaleForDpi(dpi), now))
+        << "re-laid inside the message";
+    test::PumpApplication(0);
+  };
+
+  changeDpi(left.Handle(), 1, 192);
+  ASSERT_EQ(MonitorDisplays().size(), 1u);
+  EXPECT_EQ(MonitorDisplays()[0].get(), &left) << "the display was replaced, not re-laid";
+  EXPECT_TRUE(Covers(left.Handle(), kLeft)) << Text(left.Handle());
+  ExpectAtScale(left.Band(), left.img1, left.Timermove, {8, 512 - 1200});
+  EXPECT_EQ(left.img1.Left(), 2000) << "the same part of the map in place";
+  EXPECT_EQ(left.img2.Left(), 2000 - 10012);
+  EXPECT_EQ(left.Band().Direction(), direction);
+  EXPECT_TRUE(ShowsHourHand(left.img1, BandScale{8}, now)) << "no hands until the next tick";
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+
+  changeDpi(left.Handle(), 1, 96);
+  ExpectAtScale(left.Band(), left.img1, left.Timermove, {4, 512 - 600});
+  EXPECT_EQ(left.img1.Left(), 1000);
+  EXPECT_EQ(left.Band().Clean(), main->Band().Clean());
+
+  // MainForm's own monitor: its pictures, its hand-free copy, the credits.
+  changeDpi(main->Handle(), 0, 192);
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {8, 540 - 1200});
+  EXPECT_TRUE(Covers(main->Handle(), kPrimary)) << Text(main->Handle());
+  EXPECT_EQ(main->imgrita1.Picture().Width(), 10012);
+  EXPECT_FALSE(ShowsHourHand(main->imgrita1, BandScale{8}, now)) << "hands on the clean copy";
+  EXPECT_TRUE(ShowsHourHand(main->img2, BandScale{8}, now));
+  EXPECT_EQ(main->Label1.font.height, -32);
+  EXPECT_EQ(main->Label1.Left(), 16);
+  changeDpi(main->Handle(), 0, 96);
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+  EXPECT_EQ(main->imgrita1.Picture().Width(), kMapWidth);
+  EXPECT_EQ(main->Label1.font.height, -16);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+}
+
+// A missing or damaged twice-size map: every display shows the map at 1:1
+// as at 96 dpi, with its hands; nothing of the damaged picture shows.
+TEST_F(ManyMonitors, WithoutAGoodTwiceSizeMapEveryDisplayShowsTheMapAtOneToOne) {
+  const Bytes cut = Truncated(TwiceMapJpeg(), TwiceMapJpeg().size() * 3 / 4);
+  for (const MapBytes bad : {MapBytes{}, MapBytes{cut.data(), cut.size()}}) {
+    SCOPED_TRACE(bad.Data ? "cut short" : "missing");
+    main->OtherDisplays().Close();
+    twiceMap = bad;
+    MakeMain();
+    monitors = {{kPrimary, true, 192}, {kLeft, false, 144}};
+    Open();
+    ASSERT_EQ(MonitorDisplays().size(), 1u);
+    TMonitorForm& left = *MonitorDisplays()[0];
+    ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+    ExpectAtScale(left.Band(), left.img1, left.Timermove, {4, 512 - 600});
+    EXPECT_EQ(main->Label1.font.height, -16);
+    main->TimerritaTimer();
+    EXPECT_TRUE(ShowsHourHand(main->img1, BandScale{4}, now));
+    EXPECT_TRUE(ShowsHourHand(left.img1, BandScale{4}, now));
+    EXPECT_EQ(left.img2.Picture().Pixel(1234, 567), TestPicture().Pixel(1234, 567));
+  }
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 // The least a drifting full-screen picture costs: a screen-sized 24-bit
-// picture in a borderless full-screen window, scrolled by one pixel every
-// 100 ms with ScrollWindowEx, and only the uncovered one-pixel strip
-// repainted. The benchmark runs it beside the saver as the yardstick.
+// picture in a borderless full-screen window, scrolled by one pixel (or the
+// number its command line gives) every 100 ms with ScrollWindowEx, and only
+// the uncovered strip repainted. The benchmark runs it beside the saver as
+// the yardstick.
 // Ends on a typed key.
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
 HDC pictureDC = nullptr;
 int pictureWidth = 0, pictureHeight = 0;
 int offset = 0;  // picture column shown at the window's left edge
+int step = 1;    // pixels per tick: the command line's number, else 1
 
 void MakePicture(int w, int h) {
   BITMAPINFO info{};
@@ -53,9 +56,9 @@ void PaintArea(HDC dc, const RECT& r) {
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
-      // The picture moves right: what was at x is now at x + 1.
-      --offset;
-      ScrollWindowEx(hwnd, 1, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+      // The picture moves right: what was at x is now at x + step.
+      offset -= step;
+      ScrollWindowEx(hwnd, step, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -76,7 +79,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  if (int n = std::atoi(commandLine); n > 0) step = n;
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   MakePicture(w, h);
   WNDCLASSA wc{};

@@ -55,7 +55,7 @@ VERSION = ${shell sed -n 's/^project(Horalux VERSION \([0-9.]*\).*/\1/p' CMakeLi
 sign: installer
 	SIGN_CERT="$(SIGN_CERT)" SIGN_KEY="$(SIGN_KEY)" SIGN_PASS="$(SIGN_PASS)" \
 	  SIGN_TIMESTAMP="$(SIGN_TIMESTAMP)" \
-	  bash tools/sign.sh build/signed $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(VERSION)
+	  bash tools/sign.sh build/signed $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(VERSION) $(MAP)
 
 bench: build
 	bash tools/bench.sh

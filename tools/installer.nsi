@@ -82,6 +82,8 @@ Var SaverAlt
 
 Page custom ModePage ModePageLeave
 
+; The install page stays until Next, with what was done and where.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_INSTFILES
 
 ; The last page offers the two steps a user wants next; both run on Finish,
@@ -101,7 +103,7 @@ Page custom ModePage ModePageLeave
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ConfirmShow
-!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Screen saver to remove:"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Screen saver:"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 

@@ -4,16 +4,20 @@
 # and version, the licence page shows LICENSE whole, the page of the ways
 # to install says what "just for me" means for the screen-saver list, the
 # finish page has "make Horalux my screen saver" ticked and "open the
-# screen-saver settings" not, and Finish makes Horalux the saver. Then the
+# screen-saver settings" not, and Finish makes Horalux the saver and tells
+# the running programs (the screen-saver switch through the system, and
+# the changed desktop settings) without a sign-out. Then the
 # uninstaller's pages name where the saver really is, and it removes it.
 # A screenshot of every page is left in <work dir>/shots.
-#   setup_pages_test.sh <horalux-setup.exe> <version> <window_texts.exe> <dpi> <work dir>
+#   setup_pages_test.sh <horalux-setup.exe> <version> <window_texts.exe> <settings_listener.exe>
+#                       <dpi> <work dir>
 set -uo pipefail
 setup="$(realpath "$1")"
 version="$2"
 texts="$(realpath "$3")"
-dpi="$4"
-work="$(realpath -m "$5")"
+listener="$(realpath "$4")"
+dpi="$5"
+work="$(realpath -m "$6")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/xvfb.sh"
 
@@ -101,12 +105,17 @@ check "open the screen-saver settings is not" test "$(state_of "$title" "Open th
 local_dir="$(wine cmd /c echo '%LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
 check "it names the user's folder" wait_for "$title" "Horalux is installed for you in $local_dir\\Programs\\Horalux."
 shot 5-finish
+wine "$listener" 8 "$work/broadcasts.txt" </dev/null >/dev/null 2>&1 &
+for ((i = 0; i < 40; i++)); do [ -e "$work/broadcasts.txt" ] && break; sleep 0.25; done
 wine "$texts" "$title" click 1 >/dev/null 2>&1
 wineserver -w
 user_folder="$(winepath -u "$local_dir\\Programs\\Horalux" 2>/dev/null)"
 check "the saver is in the user's folder" test -f "$user_folder/horalux.scr"
 saver="$(wine reg query 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r' | awk '$1 == "SCRNSAVE.EXE" { print $3 }')"
 check "Finish made it the screen saver ($saver)" test "$(winepath -u "$saver" 2>/dev/null)" -ef "$user_folder/horalux.scr"
+# 17: SPI_SETSCREENSAVEACTIVE.
+check "the screen-saver switch reached the running programs" grep -q $'^17\t' "$work/broadcasts.txt"
+check "and the change of the desktop settings" grep -qF $'0\tControl Panel\\Desktop' "$work/broadcasts.txt"
 
 echo "== the uninstaller"
 untitle="Horalux $version Uninstall"

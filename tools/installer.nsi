@@ -129,6 +129,15 @@ Page custom ModePage ModePageLeave
   ${Else}
     StrCpy $0 0
   ${EndIf}
+  !ifdef PRETEND_NO_ADMIN
+    ; A test build: Wine gives every process administrator rights, so only
+    ; the copy this setup started "elevated" counts as having them.
+    ClearErrors
+    ${GetOptions} $CMDLINE "/ELEVATED" $R7
+    ${If} ${Errors}
+      StrCpy $0 0
+    ${EndIf}
+  !endif
 !macroend
 
 ; Starts this program again with administrator rights (the system asks the

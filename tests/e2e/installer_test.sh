@@ -6,7 +6,10 @@
 # the entry under HKCU, and writes nowhere else; each uninstaller takes away
 # what its install made, and nothing of the other, and clears the user's
 # screen saver only when it names that saver.
-#   installer_test.sh <horalux-setup.exe> <horalux.scr> <version> <prefix dir>
+# A build of the setup that sees no administrator rights where Wine gives
+# them shows the way for everyone asking an elevated copy of itself, and
+# the default of a silent run without them.
+#   installer_test.sh <horalux-setup.exe> <horalux.scr> <version> <prefix dir> <icon.ico> <map.bmp>
 set -uo pipefail
 setup="$(realpath "$1")"
 scr="$(realpath "$2")"
@@ -15,6 +18,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/xvfb.sh"
 WINEPREFIX="$(realpath -m "$4")"
 export WINEPREFIX
+icon="$(realpath "$5")"
+map="$(realpath "$6")"
 # No display: a silent setup opens no window, and nothing it does can then
 # take the foreground from the tests beside it.
 unset DISPLAY
@@ -168,6 +173,25 @@ run "$WINEPREFIX/drive_c/elsewhere/uninstall.exe" /S
 check "the saver stays" cmp -s "$installed" "$scr"
 check "the entry stays" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
 run "$uninstaller" /S
+
+echo "== without administrator rights, for everyone: an elevated copy installs"
+bash "$root/tools/installer.sh" "$scr" "$WINEPREFIX/setup-as-user.exe" "$version" "$icon" "$map" \
+  -DPRETEND_NO_ADMIN >"$WINEPREFIX/makensis.log" 2>&1 || cat "$WINEPREFIX/makensis.log"
+as_user="$WINEPREFIX/setup-as-user.exe"
+wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\other.scr' /f >/dev/null 2>&1
+check "setup /S /ALLUSERS /SAVER ends with 0" run "$as_user" /S /ALLUSERS /SAVER
+check "the system folder holds the built file" cmp -s "$installed" "$scr"
+check "the HKLM entry is written" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
+check "the user's saver is Horalux" test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\horalux.scr'
+check "its uninstaller /S ends with 0" run "$uninstaller" /S
+check "the saver is gone" test ! -e "$installed" -a ! -e "$folder"
+check "the HKLM entry is gone" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+echo "== without administrator rights, silent without a way: just for me"
+check "setup /S ends with 0" run "$as_user" /S
+check "the user's folder holds the built file" cmp -s "$user_saver" "$scr"
+check "nothing in the system folder" test ! -e "$installed"
+check "its uninstaller /S ends with 0" run "$user_uninstaller" /S
+check "the user's folder is gone" test ! -e "$user_folder"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

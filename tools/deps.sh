@@ -24,8 +24,8 @@ PKGS=(
   # sees the second monitor only through the 32-bit Xinerama library.
   xserver-xorg-core xserver-xorg-video-dummy libxinerama1:i386
   clang libclang-rt-14-dev
-  # The code style's formatter (.clang-format).
-  clang-format
+  # The code style's formatter (.clang-format) and the scripts' checker.
+  clang-format shellcheck
 )
 
 missing=()

@@ -34,7 +34,7 @@ fetch_source() {
   local dir
   dir="$(find "$tmp" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)"
   [ -n "$dir" ] || { echo "libjpeg-turbo.sh: no source directory unpacked" >&2; exit 1; }
-  rm -rf "$deps/$(basename "$dir")"
+  rm -rf "${deps:?}/$(basename "$dir")"
   mv "$dir" "$deps/"
   ln -sfn "$(basename "$dir")" "$src"
   rm -rf "$tmp"

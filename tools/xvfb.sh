@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The one display and Wine set-up, sourced by every script that runs Wine or
 # needs a display: horalux_start_xvfb starts a private Xvfb when there is no
 # display (or always, with HORALUX_FORCE_XVFB) and sets DISPLAY;

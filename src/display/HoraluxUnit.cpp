@@ -1,6 +1,5 @@
 #include "display/HoraluxUnit.h"
 
-#include "display/band_random.h"
 #include "display/exit_rules.h"
 #include "display/map_resource.h"
 #include "display/scrolling.h"
@@ -8,20 +7,14 @@
 TMainForm* MainForm = nullptr;
 int MouseMoveCount = 0;
 int MapDirection = 0;
-std::vector<TMainForm*> OtherDisplays;
-std::function<void()> DisplaysChanged;
-
-TimeOfDay SystemLocalTime() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  return TimeOfDay{st.wHour, st.wMinute, st.wSecond};
-}
-std::function<TimeOfDay()> ReadLocalTime = SystemLocalTime;
 
 const char* const kCreditsText =
     "Horalux  -  the clocks of the world on an antique map  -  made by the Horalux team";
 
 namespace {
+
+// Posted by RequestReLay, handled by MainForm.
+constexpr UINT kReLayRequest = WM_APP + 1;
 
 // The map travels inside the executable as a plain BMP file, shown from
 // where the loader mapped it; a program without it (a test) starts with an
@@ -51,9 +44,13 @@ void ApplyStoredJpegOptions(MapPicture& p) {
 
 }  // namespace
 
-TMainForm::TMainForm() : TMainForm(true) {}
+TMainForm::TMainForm() : TMainForm(DisplayEnvironment{}) {}
 
-TMainForm::TMainForm(bool loadMapPicture) {
+TMainForm::TMainForm(DisplayEnvironment environment)
+    : environment_(std::move(environment)),
+      pictures_([this]() -> const ui::Bitmap& { return img1.Picture(); }),
+      band_(img1, img2, MapDirection),
+      otherDisplays_(*this) {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;
@@ -83,7 +80,7 @@ TMainForm::TMainForm(bool loadMapPicture) {
   img1.SetBounds(45, 0, kMapWidth, kMapHeight);
   img1.autoSize = true;
   img1.OnMouseMove = countMove;
-  if (loadMapPicture) LoadMapPicture(img1);
+  LoadMapPicture(img1);
 
   img2.SetParent(&Panelbild);
   img2.SetBounds(-6798, 224, 7574, 768);
@@ -131,28 +128,22 @@ void TMainForm::Timer1Timer() { MouseMoveCount = 0; }
 void TMainForm::FormCreate() {
   SYSTEMTIME st;
   GetLocalTime(&st);
-  SeedRandom(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u + st.wMilliseconds);
+  environment_.Starts.Seed(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u +
+                           st.wMilliseconds);
   MouseMoveCount = 0;
 }
 
 void TMainForm::PlaceMap() {
-  const int w = img1.Width(), h = img1.Height();
-  img1.SetLeft(RandomBelow(w));
-  MapDirection = RandomBelow(2);
+  const ui::Bitmap& clean = pictures_.Clean(band_.Scale());
+  band_.UsePictures(clean, band_.Scale());
   // Only the first activation finds imgrita1 empty; later ones find hands
   // on img1, so the clean copy is kept.
-  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(img1);
-  img2.AssignPicture(img1);
-  img2.SetBounds(img2.Left(), img2.Top(), w, h);
-  img1.SetTop(CenteredTop(Panelbild.Height(), h));
-  img2.SetTop(img1.Top());
+  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(clean);
+  band_.Place(environment_.Starts.Next(img1.Width()),
+              CenteredTop(Panelbild.Height(), img1.Height()));
 }
 
-void TMainForm::TimermoveTimer() {
-  const BandStep step = ScrollBand(img1.Left(), img2.Left(), MapDirection, img1.Width());
-  img1.SetLeft(step.Img1Left);
-  img2.SetLeft(step.Img2Left);
-}
+void TMainForm::TimermoveTimer() { band_.Step(); }
 
 void TMainForm::img1MouseMove(ui::Control&, int, int) {
   if (CountMouseMove(MouseMoveCount)) Close();
@@ -165,31 +156,38 @@ void TMainForm::Timer22Timer() {
 
 void TMainForm::TimerritaTimer() {
   Timerrita.SetInterval(1000);
-  const TimeOfDay now = ReadLocalTime();
-  // The clean copy takes the previous hands away; nothing is erased.
-  img1.AssignPicture(imgrita1);
-  img2.AssignPicture(imgrita1);
-  for (const HandStroke& stroke : ClockStrokes(now)) DrawHand(stroke);
-  // The same hands everywhere; assigning shares the picture where the
-  // picture class can.
-  for (TMainForm* other : OtherDisplays) {
-    other->img1.AssignPicture(img1);
-    other->img2.AssignPicture(img1);
-  }
+  // One reading of the clock for the hands of every display.
+  const std::vector<HandStroke> strokes = ClockStrokes(environment_.LocalTime());
+  band_.DrawHands(strokes);
+  otherDisplays_.DrawHands(strokes);
+}
+
+void TMainForm::RequestReLay() {
+  if (reLayPending_ || !HandleAllocated()) return;
+  reLayPending_ = PostMessageA(Handle(), kReLayRequest, 0, 0) != FALSE;
+}
+
+void TMainForm::FollowMonitor(const DisplayArea& area) {
+  if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
+  const ScreenRect& r = area.Rect;
+  RECT now;
+  GetWindowRect(Handle(), &now);
+  if (now.left == r.Left && now.top == r.Top && now.right == r.Right && now.bottom == r.Bottom)
+    return;
+  SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  band_.SetTop(area.BandTop);
 }
 
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-  // Every top-level window hears of the change; MainForm re-lays them all.
-  if (msg == WM_DISPLAYCHANGE && this == MainForm && DisplaysChanged) DisplaysChanged();
-  return ui::Form::WndProc(msg, wp, lp);
-}
-
-void TMainForm::DrawHand(const HandStroke& s) {
-  for (MapPicture* picture : {&img1, &img2}) {
-    ui::Canvas& canvas = picture->GetCanvas();
-    canvas.SetPenColor(s.Color);
-    canvas.SetPenWidth(s.Width);
-    canvas.MoveTo(s.From.X, s.From.Y);
-    canvas.LineTo(s.To.X, s.To.Y);
+  switch (msg) {
+    case WM_DISPLAYCHANGE:
+      // Every top-level window of the run hears of the change.
+      RequestReLay();
+      break;
+    case kReLayRequest:
+      reLayPending_ = false;
+      otherDisplays_.ReLay();
+      return 0;
   }
+  return ui::Form::WndProc(msg, wp, lp);
 }

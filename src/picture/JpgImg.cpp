@@ -16,9 +16,9 @@ namespace {
 std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
   ui::UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) throw ui::Exception("Cannot open file " + name);
+  if (!file) throw ui::LastError("Cannot open file " + name);
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) throw ui::Exception("Stream read error");
+  if (!GetFileSizeEx(file.get(), &size)) throw ui::LastError("Stream read error");
   std::shared_ptr<std::vector<uint8_t>> data;
   try {
     if (uint64_t(size.QuadPart) > std::numeric_limits<size_t>::max() / 2) throw std::bad_alloc();

@@ -32,6 +32,16 @@ class JpegTooLarge : public JpegError {
   uint64_t needed_, limit_;
 };
 
+// Refused while reading: the datastream has more scans than a limit allows.
+class JpegTooManyScans : public JpegError {
+ public:
+  JpegTooManyScans(const std::string& message, int limit) : JpegError(message), limit_(limit) {}
+  int Limit() const { return limit_; }
+
+ private:
+  int limit_;
+};
+
 // Memory ran out within the limits: libjpeg's out-of-memory error with its
 // text, or the output's own allocation.
 class JpegOutOfMemory : public JpegError {
@@ -85,14 +95,47 @@ struct DecodeLimits {
   // libjpeg's memory for this decode: the whole-image buffers of
   // progressive images and two-pass quantisation, and the row buffers.
   uint64_t MaxWorkingBytes = uint64_t(512) << 20;
+  // Scans in the datastream. Every scan goes over the whole frame, even one
+  // of a few bytes (a progressive scan of nothing but end-of-band runs), so
+  // a file of a few kilobytes can take minutes; pictures as encoders write
+  // them have 1 to 10 or so. Checked as the scans are read, before the next
+  // one is decoded.
+  int MaxScans = 300;
 };
 
 // Decodes the whole JPEG datastream. Throws JpegTooLarge for a frame beyond
-// the limits, JpegOutOfMemory when memory runs out below them, and JpegError
+// the limits, JpegTooManyScans at the first scan past their count,
+// JpegOutOfMemory when memory runs out below them, and JpegError
 // on any other libjpeg error or warning and on an output colour space other
 // than grey or RGB. Exceptions thrown by OnProgress pass through; the
 // decompression object is released on every path.
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
                      const DecodeProgress& progress = {}, const DecodeLimits& limits = {});
+
+// A 24-bit picture as a top-down DIB holds it: rows top first, each pixel
+// blue, green, red, each row padded with zeros to a multiple of four bytes.
+struct TopDownPicture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  size_t stride = 0;
+  BmpBytes pixels;  // height rows of stride bytes
+};
+
+// Where a top-down decode puts its rows: called once, when the output size is
+// known and before any row is decoded, with the stride of a 24-bit DIB of
+// that width. Returns the first row; row y starts y * stride bytes after it.
+// A null pointer ends the decode with JpegOutOfMemory.
+using RowStore = std::function<uint8_t*(uint32_t width, uint32_t height, size_t stride)>;
+
+// Decodes into a 24-bit top-down picture, at the options' scale (a grey JPEG
+// comes out grey in all three channels). The output must be true colour
+// and not GrayScale, or it is JpegError before anything is decoded; for the
+// limits the picture's bytes count as the BMP bytes. Otherwise fails as
+// DecodeToBmp does; after a failure once rows were asked for, the rows hold
+// a part of the picture and are not to be shown.
+void DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& options,
+                   const RowStore& store, const DecodeLimits& limits = {});
+TopDownPicture DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& options,
+                             const DecodeLimits& limits = {});
 
 }  // namespace jpegbmp

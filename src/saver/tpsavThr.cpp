@@ -1,12 +1,10 @@
 #include "saver/tpsavThr.h"
 
-#include <utility>
-
 #include "ui/handle.h"
 
-TSaverBasics::TSaverBasics(ui::Canvas* Canvas, const TRect& Rect, int32_t pause,
-                           ui::ThreadGate&& gate)
-    : ui::Thread(gate) {
+TSaverBasics::TSaverBasics(ui::Thread::Key key, ui::Canvas* Canvas, const TRect& Rect,
+                           int32_t pause)
+    : ui::Thread(key) {
   DirtyRect = Rect;
   TargetCanvas = Canvas;
   AreaLeft = Rect.Left;
@@ -42,9 +40,9 @@ void TSaverBasics::Execute() {
   Snapshot.reset();
 }
 
-TSaverThread::TSaverThread(ui::Canvas* Canvas, const TRect& Rect, int32_t pause,
-                           ui::ThreadGate&& gate)
-    : TSaverBasics(Canvas, Rect, pause, std::move(gate)) {
+TSaverThread::TSaverThread(ui::Thread::Key key, ui::Canvas* Canvas, const TRect& Rect,
+                           int32_t pause)
+    : TSaverBasics(key, Canvas, Rect, pause) {
   StepPosition = 0;
   StepPhase = 10;
   StepDirection = 1;

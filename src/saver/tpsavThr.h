@@ -21,11 +21,11 @@ constexpr int32_t kSaverPause = 60000;
 // until it is told to stop. Frees itself when its body ends.
 class TSaverBasics : public ui::Thread {
  public:
-  // Rect is in the canvas's coordinates; the canvas is not owned. pause is
-  // there for tests: the product always waits kSaverPause. A subclass passes
-  // its own gate on (see ui::ThreadGate).
-  TSaverBasics(ui::Canvas* Canvas, const TRect& Rect, int32_t pause = kSaverPause,
-               ui::ThreadGate&& gate = ui::ThreadGate());
+  // Made by ui::Thread::CreateFreeing. Rect is in the canvas's coordinates;
+  // the canvas is not owned. pause is there for tests: the product always
+  // waits kSaverPause.
+  TSaverBasics(ui::Thread::Key key, ui::Canvas* Canvas, const TRect& Rect,
+               int32_t pause = kSaverPause);
 
   // GUI thread only.
   void ExtendDirtyRect(const TRect& R);
@@ -53,8 +53,8 @@ class TSaverBasics : public ui::Thread {
 // resets the step state and empties the dirty rectangle.
 class TSaverThread : public TSaverBasics {
  public:
-  TSaverThread(ui::Canvas* Canvas, const TRect& Rect, int32_t pause = kSaverPause,
-               ui::ThreadGate&& gate = ui::ThreadGate());
+  TSaverThread(ui::Thread::Key key, ui::Canvas* Canvas, const TRect& Rect,
+               int32_t pause = kSaverPause);
 
   // Step state: set at creation and reset by each step; nothing reads it.
   int32_t StepPhase = 10;

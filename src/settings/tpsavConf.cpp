@@ -3,11 +3,25 @@
 #include <exception>
 
 #include "app/savInit.h"
+#include "base/scope_exit.h"
 #include "settings/speed.h"
 
 TfrmConfig* frmConfig = nullptr;
 
 namespace {
+// How long the window in front may take to answer before it is taken for
+// hung. A healthy host answers within milliseconds.
+constexpr UINT kOwnerAnswerMs = 500;
+
+// Disabling a window, and owning it, wait for its thread: a hung one would
+// hold the dialog back until it answers. One that has not pumped for the
+// system's hung time is given up at once; a newer hang costs the timeout.
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kOwnerAnswerMs,
+                             &result) != 0;
+}
+
 void UseDialogFont(ui::Font& f) {
   f.name = "Arial";
   f.height = -12;
@@ -96,27 +110,26 @@ std::unique_ptr<ui::Registry> TfrmConfig::NewRegistry() const {
 
 void TfrmConfig::FillCreateParams(ui::CreateParams& p) {
   ui::Form::FillCreateParams(p);
-  if (SavedForegroundWindow) {
-    p.parent = SavedForegroundWindow;
-    EnableWindow(SavedForegroundWindow, FALSE);
+  // A window that does not answer (or is gone) is no owner: the dialog
+  // opens unowned, as without arguments.
+  if (SavedForegroundWindow && Answers(SavedForegroundWindow)) {
+    owner_ = SavedForegroundWindow;
+    p.parent = owner_;
+    EnableWindow(owner_, FALSE);
   }
 }
 
 void TfrmConfig::FormCreate() {
-  try {
-    std::unique_ptr<ui::Registry> reg = NewRegistry();
-    if (reg->OpenKey(speed::kKeyPath, false)) {
-      try {
-        SpeedBar.SetPosition(speed::Clamp(reg->ReadInteger(speed::kValueName)));
-      } catch (const std::exception&) {
-        // Missing, of another type or size: the designed position stays.
-      }
+  // The speed's name shows whatever happens to the reading.
+  const base::ScopeExit showSpeed([this] { SpeedBarChange(); });
+  std::unique_ptr<ui::Registry> reg = NewRegistry();
+  if (reg->OpenKey(speed::kKeyPath, false)) {
+    try {
+      SpeedBar.SetPosition(speed::Clamp(reg->ReadInteger(speed::kValueName)));
+    } catch (const std::exception&) {
+      // Missing, of another type or size: the designed position stays.
     }
-  } catch (...) {
-    SpeedBarChange();
-    throw;
   }
-  SpeedBarChange();
 }
 
 void TfrmConfig::SpeedBarChange() {
@@ -124,17 +137,13 @@ void TfrmConfig::SpeedBarChange() {
 }
 
 void TfrmConfig::butOKClick() {
-  try {
-    std::unique_ptr<ui::Registry> reg = NewRegistry();
-    // A key that cannot be opened or made is passed over without a word.
-    if (reg->OpenKey(speed::kKeyPath, true))
-      reg->WriteInteger(speed::kValueName, SpeedBar.Position());
-  } catch (...) {
-    // Closed first; the error then goes on to the application's report.
-    Close();
-    throw;
-  }
-  Close();
+  // Closed also when writing fails; the error then goes on to the
+  // application's report.
+  const base::ScopeExit close([this] { Close(); });
+  std::unique_ptr<ui::Registry> reg = NewRegistry();
+  // A key that cannot be opened or made is passed over without a word.
+  if (reg->OpenKey(speed::kKeyPath, true))
+    reg->WriteInteger(speed::kValueName, SpeedBar.Position());
 }
 
 void TfrmConfig::butCancelClick() { Close(); }
@@ -142,8 +151,8 @@ void TfrmConfig::butCancelClick() { Close(); }
 void TfrmConfig::Button1Click() { Close(); }
 
 void TfrmConfig::FormClose(ui::CloseAction&) {
-  if (SavedForegroundWindow) {
-    EnableWindow(SavedForegroundWindow, TRUE);
-    SetForegroundWindow(SavedForegroundWindow);
+  if (owner_) {
+    EnableWindow(owner_, TRUE);
+    SetForegroundWindow(owner_);
   }
 }

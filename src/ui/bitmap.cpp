@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <new>
+#include <utility>
 
 #include "base/bmp_layout.h"
 #include "ui/exception.h"
@@ -11,17 +11,18 @@
 namespace ui {
 
 namespace {
-constexpr int kTileStride = Bitmap::kTile * 3;  // 24 bits, already a multiple of four
+constexpr int kCellStride = Bitmap::kCell * 3;  // 24 bits, already a multiple of four
 
 struct DibInfo {
   BITMAPINFOHEADER header;
   RGBQUAD colors[256];
 };
 
-void FillInfo(DibInfo& info, int w, int h, int bitCount, const std::vector<RGBQUAD>& colors) {
+// rows < 0 describes top-down rows, as every DIB of ours is.
+void FillInfo(DibInfo& info, int w, int rows, int bitCount, const std::vector<RGBQUAD>& colors) {
   info.header.biSize = sizeof(BITMAPINFOHEADER);
   info.header.biWidth = w;
-  info.header.biHeight = h;  // bottom-up, like a BMP file
+  info.header.biHeight = rows;
   info.header.biPlanes = 1;
   info.header.biBitCount = static_cast<WORD>(bitCount);
   info.header.biCompression = BI_RGB;
@@ -30,33 +31,59 @@ void FillInfo(DibInfo& info, int w, int h, int bitCount, const std::vector<RGBQU
     for (size_t i = 0; i < colors.size() && i < 256; ++i) info.colors[i] = colors[i];
   }
 }
+
+// A top-down DIB section of w x h pixels; throws OutOfMemory when the system
+// cannot give it.
+UniqueBitmap NewDib(HDC dc, int w, int h, int bitCount, const std::vector<RGBQUAD>& colors,
+                    uint8_t*& bits) {
+  DibInfo info{};
+  FillInfo(info, w, -h, bitCount, colors);
+  void* p = nullptr;
+  SetLastError(0);  // not every system sets a code when it refuses: no stale one then
+  UniqueBitmap dib(
+      CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &p, nullptr, 0));
+  if (!dib || !p) ThrowOutOfMemory();
+  bits = static_cast<uint8_t*>(p);
+  return dib;
+}
 }  // namespace
 
 // Pixels shared by the bitmaps assigned from one another: a DIB section of
-// our own, or the bytes of a BMP image held elsewhere. Written only while
-// one bitmap alone holds it.
+// our own (top-down), or the bytes of a BMP image held elsewhere (bottom-up,
+// as stored). Written only while one bitmap alone holds it.
 struct Bitmap::Store {
   UniqueMemoryDC dc;
   UniqueBitmap dib;
-  HGDIOBJ original = nullptr;
-  uint8_t* own = nullptr;  // null for a view of someone else's bytes
-  const uint8_t* bits = nullptr;
-  ~Store() {
-    if (dc && original) SelectObject(dc.get(), original);
+  SelectGuard selected;             // the DIB in dc, put out again before either goes
+  uint8_t* own = nullptr;           // null for a view of someone else's bytes
+  const uint8_t* viewed = nullptr;  // a view's bottom row, the first in memory
+  int height = 0;
+  size_t stride = 0;
+
+  // Where row y (from the top) lies, whichever way the rows are stored.
+  const uint8_t* Row(int y) const {
+    return own ? own + size_t(y) * stride : viewed + bmp::RowOffset(0, stride, height, y);
   }
+  // The same for writing, in a store of our own.
+  uint8_t* OwnRow(int y) { return own + size_t(y) * stride; }
 };
 
 // A private cell of a bitmap whose pixels are shared; live while it holds
 // this bitmap's pixels, kept for reuse when the bitmap is assigned again.
 // Lines drawn on it wait in `later` until its pixels are first needed
 // (painted or read), so a cell that is never shown before the next
-// assignment is never drawn on.
-struct Bitmap::Tile {
+// assignment is never drawn on. Its DIB is top-down, kCell x kCell.
+struct Bitmap::Cell {
   UniqueBitmap dib;
   uint8_t* bits = nullptr;
   bool live = false;
   bool filled = false;  // bits hold the cell's pixels, but for `later`
   std::vector<std::function<void(HDC)>> later;
+
+  uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
+  void MakeDib() {
+    if (!dib) dib = NewDib(nullptr, kCell, kCell, 24, {}, bits);
+  }
 };
 
 namespace {
@@ -75,11 +102,11 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   if (this == &o) return *this;
   Release();
   store_ = std::move(o.store_);
-  tiles_ = std::move(o.tiles_);
-  o.tiles_.clear();
-  liveTiles_ = std::exchange(o.liveTiles_, 0);
-  tileDC_ = std::move(o.tileDC_);
-  tileDCOriginal_ = std::exchange(o.tileDCOriginal_, nullptr);
+  cells_ = std::move(o.cells_);
+  o.cells_.clear();
+  liveCells_ = std::exchange(o.liveCells_, 0);
+  cellSelected_ = std::move(o.cellSelected_);
+  cellDC_ = std::move(o.cellDC_);
   width_ = std::exchange(o.width_, 0);
   height_ = std::exchange(o.height_, 0);
   bitCount_ = std::exchange(o.bitCount_, 24);
@@ -92,8 +119,8 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
 }
 
 void Bitmap::Release() {
-  tiles_.clear();  // never selected between drawings
-  liveTiles_ = 0;
+  cells_.clear();  // never selected between drawings
+  liveCells_ = 0;
   store_.reset();
   palette_.reset();
   width_ = height_ = 0;
@@ -103,17 +130,13 @@ void Bitmap::Release() {
 
 std::shared_ptr<Bitmap::Store> Bitmap::NewStore(int w, int h, int bitCount,
                                                 const std::vector<RGBQUAD>& colors) {
-  DibInfo info{};
-  FillInfo(info, w, h, bitCount, colors);
   auto store = std::make_shared<Store>();
   store->dc.reset(CreateCompatibleDC(nullptr));
-  void* bits = nullptr;
-  store->dib.reset(CreateDIBSection(store->dc.get(), reinterpret_cast<BITMAPINFO*>(&info),
-                                    DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!store->dc || !store->dib || !bits) throw std::bad_alloc();
-  store->original = SelectObject(store->dc.get(), store->dib.get());
-  store->own = static_cast<uint8_t*>(bits);
-  store->bits = store->own;
+  if (!store->dc) ThrowOutOfMemory();
+  store->dib = NewDib(store->dc.get(), w, h, bitCount, colors, store->own);
+  store->selected.Select(store->dc.get(), store->dib.get());
+  store->height = h;
+  store->stride = size_t(bmp::Stride(uint64_t(w), uint32_t(bitCount)));
   return store;
 }
 
@@ -138,123 +161,110 @@ void Bitmap::Clear() { Release(); }
 
 bool Bitmap::Writable() const { return store_ && store_->own && store_.use_count() == 1; }
 
-RECT Bitmap::TileRect(int index) const {
-  const int col = index % TileColumns(), row = index / TileColumns();
-  return RECT{col * kTile, row * kTile, std::min(width_, (col + 1) * kTile),
-              std::min(height_, (row + 1) * kTile)};
+RECT Bitmap::CellRect(int index) const {
+  const int col = index % CellColumns(), row = index / CellColumns();
+  return RECT{col * kCell, row * kCell, std::min(width_, (col + 1) * kCell),
+              std::min(height_, (row + 1) * kCell)};
 }
 
-const uint8_t* Bitmap::StoreRow(int y) const {
-  return store_->bits + size_t(height_ - 1 - y) * Stride();
-}
-
-Bitmap::Tile& Bitmap::LiveTile(int index) const {
-  if (tiles_.empty()) tiles_.resize(size_t(TileColumns()) * TileRows());
-  std::unique_ptr<Tile>& slot = tiles_[index];
-  if (!slot) slot = std::make_unique<Tile>();
-  Tile& t = *slot;
-  if (!t.live) {
-    t.live = true;
-    t.filled = false;
-    t.later.clear();
-    ++liveTiles_;
+Bitmap::Cell& Bitmap::LiveCell(int index) {
+  if (cells_.empty()) cells_.resize(size_t(CellColumns()) * CellRows());
+  std::unique_ptr<Cell>& slot = cells_[index];
+  if (!slot) slot = std::make_unique<Cell>();
+  Cell& c = *slot;
+  if (!c.live) {
+    c.live = true;
+    c.filled = false;
+    c.later.clear();
+    ++liveCells_;
   }
-  return t;
+  return c;
 }
 
-void Bitmap::Select(const Tile& t, int index) const {
-  if (!tileDC_) tileDC_.reset(CreateCompatibleDC(nullptr));
-  HGDIOBJ old = SelectObject(tileDC_.get(), t.dib.get());
-  if (!tileDCOriginal_) tileDCOriginal_ = old;
+void Bitmap::Select(const Cell& c, int index) const {
+  if (!cellDC_) {
+    cellDC_.reset(CreateCompatibleDC(nullptr));
+    if (!cellDC_) ThrowOutOfMemory();
+  }
+  cellSelected_.Select(cellDC_.get(), c.dib.get());
   // Picture coordinates land in the cell; what falls outside is clipped.
-  const RECT r = TileRect(index);
-  SetViewportOrgEx(tileDC_.get(), -r.left, -r.top, nullptr);
+  const RECT r = CellRect(index);
+  SetViewportOrgEx(cellDC_.get(), -r.left, -r.top, nullptr);
 }
 
 void Bitmap::Deselect() const {
-  SetViewportOrgEx(tileDC_.get(), 0, 0, nullptr);
-  SelectObject(tileDC_.get(), tileDCOriginal_);  // no tile stays selected
+  SetViewportOrgEx(cellDC_.get(), 0, 0, nullptr);
+  cellSelected_.reset();  // no cell stays selected
 }
-
-namespace {
-void MakeTileDib(UniqueBitmap& dib, uint8_t*& bits) {
-  if (dib) return;
-  DibInfo info{};
-  FillInfo(info, Bitmap::kTile, Bitmap::kTile, 24, {});
-  void* p = nullptr;
-  dib.reset(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &p,
-                             nullptr, 0));
-  if (!dib || !p) throw std::bad_alloc();
-  bits = static_cast<uint8_t*>(p);
-}
-}  // namespace
 
 void Bitmap::Realise(int index) const {
-  Tile& t = *tiles_[index];
-  if (!t.filled) {
-    MakeTileDib(t.dib, t.bits);
-    const RECT r = TileRect(index);
+  Cell& c = *cells_[index];
+  if (!c.filled) {
+    c.MakeDib();
+    const RECT r = CellRect(index);
     for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(t.bits + size_t(kTile - 1 - (y - r.top)) * kTileStride, StoreRow(y) + 3 * r.left,
-                  size_t(3) * (r.right - r.left));
-    t.filled = true;
+      std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
+    c.filled = true;
   }
-  if (t.later.empty()) return;
-  Select(t, index);
-  for (const auto& draw : t.later) draw(tileDC_.get());
+  if (c.later.empty()) return;
+  Select(c, index);
+  for (const auto& draw : c.later) draw(cellDC_.get());
   Deselect();
-  t.later.clear();
+  c.later.clear();
 }
 
 void Bitmap::RealiseIn(const RECT& area) const {
   RECT r;
   const RECT picture{0, 0, width_, height_};
-  if (liveTiles_ == 0 || !IntersectRect(&r, &area, &picture)) return;
-  for (int row = r.top / kTile; row * kTile < r.bottom; ++row)
-    for (int col = r.left / kTile; col * kTile < r.right; ++col) {
-      const int i = row * TileColumns() + col;
-      if (tiles_[i] && tiles_[i]->live) Realise(i);
+  if (liveCells_ == 0 || !IntersectRect(&r, &area, &picture)) return;
+  for (int row = r.top / kCell; row * kCell < r.bottom; ++row)
+    for (int col = r.left / kCell; col * kCell < r.right; ++col) {
+      const int i = row * CellColumns() + col;
+      if (cells_[i] && cells_[i]->live) Realise(i);
     }
 }
 
-void Bitmap::CopyTilesFrom(const Bitmap& other) {
-  if (other.liveTiles_ == 0) return;
-  for (size_t i = 0; i < other.tiles_.size(); ++i) {
-    const Tile* theirs = other.tiles_[i].get();
+void Bitmap::CopyCellsFrom(const Bitmap& other) {
+  if (other.liveCells_ == 0) return;
+  for (size_t i = 0; i < other.cells_.size(); ++i) {
+    const Cell* theirs = other.cells_[i].get();
     if (!theirs || !theirs->live) continue;
-    Tile& mine = LiveTile(int(i));
+    Cell& mine = LiveCell(int(i));
     mine.filled = theirs->filled;
     if (theirs->filled) {
-      MakeTileDib(mine.dib, mine.bits);
-      std::memcpy(mine.bits, theirs->bits, size_t(kTile) * kTileStride);
+      mine.MakeDib();
+      std::memcpy(mine.bits, theirs->bits, size_t(kCell) * kCellStride);
     }
     mine.later = theirs->later;
-    Changed(TileRect(int(i)));
+    Changed(CellRect(int(i)));
   }
 }
 
-void Bitmap::MakePrivate() const {
+void Bitmap::MakePrivate() {
   if (!store_) return;
   RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
   if (!Writable()) {
     auto fresh = NewStore(width_, height_, bitCount_, colors_);
-    std::memcpy(fresh->own, store_->bits, size_t(Stride()) * height_);
+    for (int y = 0; y < height_; ++y) std::memcpy(fresh->OwnRow(y), store_->Row(y), fresh->stride);
     store_ = std::move(fresh);
   }
-  if (liveTiles_ == 0) return;
+  if (liveCells_ == 0) return;
   // Folding the cells back makes them plain pixels of the private store.
-  for (size_t i = 0; i < tiles_.size(); ++i) {
-    Tile* t = tiles_[i].get();
-    if (!t || !t->live) continue;
-    const RECT r = TileRect(int(i));
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    Cell* c = cells_[i].get();
+    if (!c || !c->live) continue;
+    const RECT r = CellRect(int(i));
     for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(store_->own + size_t(height_ - 1 - y) * Stride() + 3 * r.left,
-                  t->bits + size_t(kTile - 1 - (y - r.top)) * kTileStride,
+      std::memcpy(store_->OwnRow(y) + 3 * r.left, c->Row(y - r.top),
                   size_t(3) * (r.right - r.left));
-    t->live = false;
+    c->live = false;
   }
-  liveTiles_ = 0;
+  liveCells_ = 0;
+}
+
+void Bitmap::Flatten() {
+  if (liveCells_ > 0) MakePrivate();
 }
 
 void Bitmap::Assign(const Bitmap& other) {
@@ -270,40 +280,40 @@ void Bitmap::Assign(const Bitmap& other) {
       width_ == other.width_ && height_ == other.height_ && bitCount_ == other.bitCount_;
   if (store_ == other.store_ && sameGeometry) {
     // The same pixels underneath: only cells private on either side differ.
-    for (size_t i = 0; i < tiles_.size(); ++i) {
-      Tile* mine = tiles_[i].get();
-      const Tile* theirs = i < other.tiles_.size() ? other.tiles_[i].get() : nullptr;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+      Cell* mine = cells_[i].get();
+      const Cell* theirs = i < other.cells_.size() ? other.cells_[i].get() : nullptr;
       if (mine && !mine->live) {
         // Not drawn on since the last assignment: give its memory back, or
         // hands sweeping over the dials would keep every cell they ever crossed.
-        tiles_[i].reset();
+        cells_[i].reset();
         continue;
       }
       if (mine && !(theirs && theirs->live)) {
         mine->live = false;
         mine->later.clear();
-        --liveTiles_;
-        Changed(TileRect(int(i)));
+        --liveCells_;
+        Changed(CellRect(int(i)));
       }
     }
-    CopyTilesFrom(other);
+    CopyCellsFrom(other);
   } else {
     if (sameGeometry) {
-      for (auto& t : tiles_) {
-        if (t && !t->live) t.reset();              // unused since the last assignment
-        if (t) t->live = false, t->later.clear();  // kept for the cells drawn next
+      for (auto& c : cells_) {
+        if (c && !c->live) c.reset();              // unused since the last assignment
+        if (c) c->live = false, c->later.clear();  // kept for the cells drawn next
       }
     } else {
-      tiles_.clear();
+      cells_.clear();
     }
-    liveTiles_ = 0;
+    liveCells_ = 0;
     store_ = other.store_;
     width_ = other.width_;
     height_ = other.height_;
     bitCount_ = other.bitCount_;
     colors_ = other.colors_;
     palette_.reset();
-    CopyTilesFrom(other);
+    CopyCellsFrom(other);
     Changed(RECT{0, 0, width_, height_});
   }
   xPels_ = other.xPels_;
@@ -354,16 +364,19 @@ void Bitmap::Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed) {
 void Bitmap::LoadFromBmp(const uint8_t* data, size_t size) {
   ParsedBmp parsed = Parse(data, size);
   auto store = NewStore(parsed.width, parsed.height, parsed.bitCount, parsed.colors);
-  std::memcpy(store->own, parsed.pixels,
-              size_t(bmp::Stride(uint64_t(parsed.width), uint32_t(parsed.bitCount))) *
-                  size_t(parsed.height));
+  // The file's rows go bottom-up; ours top-down.
+  for (int y = 0; y < parsed.height; ++y)
+    std::memcpy(store->OwnRow(y),
+                parsed.pixels + bmp::RowOffset(0, store->stride, parsed.height, y), store->stride);
   Adopt(std::move(store), std::move(parsed));
 }
 
 void Bitmap::ViewBmp(const uint8_t* data, size_t size) {
   ParsedBmp parsed = Parse(data, size);
   auto store = std::make_shared<Store>();
-  store->bits = parsed.pixels;
+  store->viewed = parsed.pixels;
+  store->height = parsed.height;
+  store->stride = size_t(bmp::Stride(uint64_t(parsed.width), uint32_t(parsed.bitCount)));
   Adopt(std::move(store), std::move(parsed));
 }
 
@@ -372,14 +385,15 @@ uint8_t* Bitmap::Bits() {
   return store_ ? store_->own : nullptr;
 }
 
-const uint8_t* Bitmap::Bits() const {
-  if (!store_) return nullptr;
-  if (liveTiles_ == 0) {
-    GdiFlush();
-    return store_->bits;
-  }
+uint8_t* Bitmap::Row(int y) {
   MakePrivate();
-  return store_->own;
+  return store_ && y >= 0 && y < height_ ? store_->OwnRow(y) : nullptr;
+}
+
+const uint8_t* Bitmap::ConstRow(int y) const {
+  if (!store_ || liveCells_ > 0 || y < 0 || y >= height_) return nullptr;
+  GdiFlush();
+  return store_->Row(y);
 }
 
 HDC Bitmap::DC() {
@@ -394,20 +408,20 @@ uint32_t Bitmap::Pixel(int x, int y) const {
   GdiFlush();
   const uint8_t* px;
   if (bitCount_ == 24) {
-    const size_t cell = size_t(y / kTile) * TileColumns() + x / kTile;
-    const Tile* t = cell < tiles_.size() ? tiles_[cell].get() : nullptr;
-    if (t && t->live) Realise(int(cell));
-    if (t && t->live)
-      px = t->bits + size_t(kTile - 1 - y % kTile) * kTileStride + 3 * (x % kTile);
+    const size_t index = size_t(y / kCell) * CellColumns() + x / kCell;
+    const Cell* c = index < cells_.size() ? cells_[index].get() : nullptr;
+    if (c && c->live) Realise(int(index));
+    if (c && c->live)
+      px = c->Row(y % kCell) + 3 * (x % kCell);
     else
-      px = StoreRow(y) + 3 * x;
+      px = store_->Row(y) + 3 * x;
     return uint32_t(px[2]) << 16 | px[1] << 8 | px[0];
   }
-  const RGBQUAD& q = colors_[StoreRow(y)[x]];
+  const RGBQUAD& q = colors_[store_->Row(y)[x]];
   return uint32_t(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
 }
 
-void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, bool deferrable) {
+void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, DrawTiming timing) {
   RECT b;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
@@ -417,21 +431,21 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, bo
     Changed(b);
     return;
   }
-  for (int row = b.top / kTile; row * kTile < b.bottom; ++row)
-    for (int col = b.left / kTile; col * kTile < b.right; ++col) {
-      const int i = row * TileColumns() + col;
-      Tile& t = LiveTile(i);
+  for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
+    for (int col = b.left / kCell; col * kCell < b.right; ++col) {
+      const int i = row * CellColumns() + col;
+      Cell& c = LiveCell(i);
       // Reported cell by cell: a long line across a face changes a few
       // cells, not its whole bounding box.
       RECT part;
-      const RECT cell = TileRect(i);
+      const RECT cell = CellRect(i);
       IntersectRect(&part, &b, &cell);
-      if (deferrable && t.later.size() < kMaxLater) {
-        t.later.push_back(draw);
+      if (timing == DrawTiming::Deferrable && c.later.size() < kMaxLater) {
+        c.later.push_back(draw);
       } else {
         Realise(i);
-        Select(t, i);
-        draw(tileDC_.get());
+        Select(c, i);
+        draw(cellDC_.get());
         Deselect();
       }
       Changed(part);
@@ -447,51 +461,50 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   DibInfo info{};
   FillInfo(info, width_, 1, bitCount_, colors_);
   auto* bmi = reinterpret_cast<BITMAPINFO*>(&info);
-  // A band of rows is handed over as a DIB of just those rows, so that
-  // the source is read top to bottom without the bottom-up arithmetic.
+  // A band of rows is handed over as a DIB of just those rows, so that the
+  // source starts at the band's first row in memory: the top row of ours,
+  // the bottom row of a view.
   auto shared = [&](const RECT& r) {
     const int rows = r.bottom - r.top;
     info.header.biWidth = width_;
-    info.header.biHeight = rows;
+    info.header.biHeight = store_->own ? -rows : rows;
     SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows,
-                      r.left, 0, 0, rows, store_->bits + size_t(height_ - r.bottom) * Stride(), bmi,
+                      r.left, 0, 0, rows, store_->Row(store_->own ? r.top : r.bottom - 1), bmi,
                       DIB_RGB_COLORS);
   };
-  if (liveTiles_ == 0) {
+  if (liveCells_ == 0) {
     shared(s);
     return;
   }
-  auto own = [&](const Tile& t, const RECT& cell, const RECT& r) {
+  auto own = [&](const Cell& c, const RECT& cell, const RECT& r) {
     const int rows = r.bottom - r.top;
-    info.header.biWidth = kTile;
-    info.header.biHeight = rows;
+    info.header.biWidth = kCell;
+    info.header.biHeight = -rows;
     SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows,
-                      r.left - cell.left, 0, 0, rows,
-                      t.bits + size_t(kTile - (r.bottom - cell.top)) * kTileStride, bmi,
-                      DIB_RGB_COLORS);
+                      r.left - cell.left, 0, 0, rows, c.Row(r.top - cell.top), bmi, DIB_RGB_COLORS);
   };
   // Row of cells by row; rows without private cells join into one copy.
   int cleanTop = s.top;
-  for (int row = s.top / kTile; row * kTile < s.bottom; ++row) {
-    const int top = std::max(int(s.top), row * kTile),
-              bottom = std::min(int(s.bottom), (row + 1) * kTile);
-    auto tileAt = [&](int col) -> const Tile* {
-      const Tile* t = tiles_[size_t(row) * TileColumns() + col].get();
-      return t && t->live ? t : nullptr;
+  for (int row = s.top / kCell; row * kCell < s.bottom; ++row) {
+    const int top = std::max(int(s.top), row * kCell),
+              bottom = std::min(int(s.bottom), (row + 1) * kCell);
+    auto cellAt = [&](int col) -> const Cell* {
+      const Cell* c = cells_[size_t(row) * CellColumns() + col].get();
+      return c && c->live ? c : nullptr;
     };
     bool any = false;
-    for (int col = s.left / kTile; col * kTile < s.right && !any; ++col) any = tileAt(col);
+    for (int col = s.left / kCell; col * kCell < s.right && !any; ++col) any = cellAt(col);
     if (!any) continue;
     if (cleanTop < top) shared(RECT{s.left, cleanTop, s.right, top});
     int runStart = int(s.left);
-    for (int col = s.left / kTile; col * kTile < s.right; ++col) {
-      const Tile* t = tileAt(col);
-      if (!t) continue;
-      const RECT cell = TileRect(row * TileColumns() + col);
+    for (int col = s.left / kCell; col * kCell < s.right; ++col) {
+      const Cell* c = cellAt(col);
+      if (!c) continue;
+      const RECT cell = CellRect(row * CellColumns() + col);
       const int l = std::max(int(s.left), int(cell.left)),
                 r = std::min(int(s.right), int(cell.right));
       if (runStart < l) shared(RECT{runStart, top, l, bottom});
-      own(*t, cell, RECT{l, top, r, bottom});
+      own(*c, cell, RECT{l, top, r, bottom});
       runStart = r;
     }
     if (runStart < s.right) shared(RECT{runStart, top, s.right, bottom});

@@ -1,12 +1,16 @@
 // A device-independent bitmap. Assigning one bitmap to another shares its
 // pixels instead of copying them (copy on write): the shared pixels never
 // change while shared. Drawing through the canvas makes private only the
-// fixed cells (kTile x kTile pixels) that a drawing touches, so the receiver
-// of an assignment still has its own picture: drawing on one bitmap never
-// changes another. Lines wait in their cells until the cells' pixels are
-// first painted or read, so drawings that are never shown cost little.
-// Whatever needs the whole picture as one private DIB (Bits() for writing,
-// DC()) gets a private copy first. Move-only.
+// cells (fixed squares of kCell x kCell pixels) that a drawing touches, so
+// the receiver of an assignment still has its own picture: drawing on one
+// bitmap never changes another. Lines wait in their cells until the cells'
+// pixels are first painted or read, so drawings that are never shown cost
+// little; that wait is the only work a const member may do (finishing a
+// drawing in its own cells), and no const member copies pixels. What needs
+// the whole picture as one piece says so: Flatten() for reading it flat,
+// Row(), Bits() and DC() for writing it, which make the pixels this
+// bitmap's own first. Every DIB a bitmap makes is top-down; only a BMP
+// image viewed in place keeps its bottom-up rows. Move-only.
 #pragma once
 #include <windows.h>
 
@@ -32,7 +36,7 @@ class BitmapObserver {
 
 class Bitmap : private CanvasTarget {
  public:
-  static constexpr int kTile = 64;
+  static constexpr int kCell = 64;
 
   // The observer, if any, belongs to this bitmap object for its whole life:
   // moves bring pixels, never an observer, so it needs no re-attaching and
@@ -69,11 +73,19 @@ class Bitmap : private CanvasTarget {
   // this bitmap and every bitmap assigned from it (a program's resources).
   void ViewBmp(const uint8_t* data, size_t size);
 
-  // Rows as stored: bottom-up, like the BMP file. The non-const form makes
-  // the pixels private first; the pointer holds until the next Assign from
-  // or to this bitmap.
+  // Folds the private cells into pixels of this bitmap's own (copying the
+  // shared ones first), so that ConstRow gives the whole picture. A picture
+  // without private cells is left as it is: a view stays a view.
+  void Flatten();
+  // Row y of the picture, counted from the top, Stride() bytes, as the
+  // pixels lie (in place for a view). Null while cells are private: call
+  // Flatten first. Never copies.
+  const uint8_t* ConstRow(int y) const;
+  // Row y for writing, and the whole picture as one block of top-down rows
+  // for writing: both make the pixels this bitmap's own first. A pointer
+  // holds until the next Assign from or to this bitmap.
+  uint8_t* Row(int y);
   uint8_t* Bits();
-  const uint8_t* Bits() const;
   // The colour of picture pixel (x, y), y counted from the top, as 0xRRGGBB.
   uint32_t Pixel(int x, int y) const;
 
@@ -95,10 +107,10 @@ class Bitmap : private CanvasTarget {
 
  private:
   struct Store;
-  struct Tile;
+  struct Cell;
 
   // CanvasTarget
-  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, bool deferrable) override;
+  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, DrawTiming timing) override;
   HDC SourceDC() override;
 
   static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,
@@ -115,29 +127,30 @@ class Bitmap : private CanvasTarget {
   void Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed);
   void Release();
   // Makes the whole picture one private, writable DIB.
-  void MakePrivate() const;
+  void MakePrivate();
   bool Writable() const;
-  int TileColumns() const { return (width_ + kTile - 1) / kTile; }
-  int TileRows() const { return (height_ + kTile - 1) / kTile; }
-  RECT TileRect(int index) const;
+  int CellColumns() const { return (width_ + kCell - 1) / kCell; }
+  int CellRows() const { return (height_ + kCell - 1) / kCell; }
+  RECT CellRect(int index) const;
   // The cell as this bitmap's own (its drawings perhaps still to come).
-  Tile& LiveTile(int index) const;
+  Cell& LiveCell(int index);
   // Gives a live cell its pixels: the shared ones, then the drawings kept.
   void Realise(int index) const;
   void RealiseIn(const RECT& r) const;
-  void Select(const Tile& t, int index) const;
+  void Select(const Cell& c, int index) const;
   void Deselect() const;
-  void CopyTilesFrom(const Bitmap& other);
+  void CopyCellsFrom(const Bitmap& other);
   void Changed(const RECT& r) {
     if (observer_) observer_->BitmapChanged(r);
   }
-  const uint8_t* StoreRow(int y) const;
 
-  mutable std::shared_ptr<Store> store_;
-  mutable std::vector<std::unique_ptr<Tile>> tiles_;  // by cell, made on first use
-  mutable int liveTiles_ = 0;
-  mutable UniqueMemoryDC tileDC_;  // draws into one tile at a time
-  mutable HGDIOBJ tileDCOriginal_ = nullptr;
+  std::shared_ptr<Store> store_;
+  std::vector<std::unique_ptr<Cell>> cells_;  // by cell index, made on first use
+  int liveCells_ = 0;
+  // Draws into one cell at a time: the waiting drawings of a cell run when
+  // a const read first needs its pixels.
+  mutable UniqueMemoryDC cellDC_;
+  mutable SelectGuard cellSelected_;
   int width_ = 0;
   int height_ = 0;
   int bitCount_ = 24;

@@ -1,6 +1,7 @@
 #include "ui/canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -11,8 +12,7 @@ void Canvas::Attach(HDC dc) {
 }
 
 void Canvas::Detach() {
-  if (dc_ && originalPen_) SelectObject(dc_, originalPen_);
-  originalPen_ = nullptr;
+  penSelected_.reset();
   pen_.reset();
   dc_ = nullptr;
   penDirty_ = true;
@@ -35,8 +35,7 @@ void Canvas::RequirePen() {
   lp.lopnWidth.x = penWidth_;
   lp.lopnColor = ToColorRef(penColor_);
   UniquePen pen(CreatePenIndirect(&lp));
-  HGDIOBJ old = SelectObject(dc_, pen.get());
-  if (!originalPen_) originalPen_ = old;
+  penSelected_.Select(dc_, pen.get());
   pen_ = std::move(pen);  // the previous pen is deselected by now
   penDirty_ = false;
 }
@@ -69,7 +68,7 @@ void Canvas::LineTo(int x, int y) {
           MoveToEx(dc, from.x, from.y, nullptr);
           ::LineTo(dc, to.x, to.y);
         },
-        true);
+        DrawTiming::Deferrable);
     return;
   }
   if (!dc_) return;
@@ -81,7 +80,7 @@ void Canvas::FillRect(const RECT& r, uint32_t rgb) {
   UniqueBrush brush(CreateSolidBrush(ToColorRef(rgb)));
   if (target_) {
     target_->DrawOn(
-        r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); }, false);
+        r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); }, DrawTiming::Now);
   } else if (dc_) {
     ::FillRect(dc_, &r, brush.get());
   }
@@ -100,7 +99,7 @@ void Canvas::CopyRect(const RECT& dest, Canvas& src, const RECT& srcRect) {
   if (box.left > box.right) std::swap(box.left, box.right);  // a mirroring copy
   if (box.top > box.bottom) std::swap(box.top, box.bottom);
   if (target_) {
-    target_->DrawOn(box, copy, false);
+    target_->DrawOn(box, copy, DrawTiming::Now);
   } else if (dc_) {
     copy(dc_);
   }

@@ -12,16 +12,19 @@
 
 namespace ui {
 
+// Whether a drawing may run later than asked for: only one that owns
+// everything it uses (copies, not references) may be kept and run when its
+// pixels are first needed.
+enum class DrawTiming { Now, Deferrable };
+
 // What a bitmap's canvas draws on. Every drawing knows its bounding box
 // first, so the bitmap only has to make private the pixels it touches.
 class CanvasTarget {
  public:
   // Runs draw once for each DC that holds a part of bounds (picture
   // coordinates, which draw uses as they are), then reports the change.
-  // A deferrable draw owns everything it uses, so the target may keep it
-  // and run it only when those pixels are first needed.
   virtual void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw,
-                      bool deferrable) = 0;
+                      DrawTiming timing) = 0;
   // A DC that holds the whole picture, for reading.
   virtual HDC SourceDC() = 0;
 
@@ -65,7 +68,7 @@ class Canvas {
   HDC dc_ = nullptr;
   CanvasTarget* target_ = nullptr;
   UniquePen pen_;
-  HGDIOBJ originalPen_ = nullptr;
+  SelectGuard penSelected_;  // pen_ in dc_; gives the DC its own pen back
   bool penDirty_ = true;
   uint32_t penColor_ = 0;
   int penWidth_ = 1;

@@ -6,8 +6,6 @@ namespace ui {
 
 namespace {
 
-using UniqueModule = UniqueHandle<ModuleTraits>;
-
 // GetProcAddress gives FARPROC; each entry is cast to its own type.
 template <typename F>
 F Entry(HMODULE module, const char* name) {

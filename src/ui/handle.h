@@ -1,4 +1,4 @@
-// Owning wrappers for Win32 handles: one small template, plus guards for the
+// Owning wrappers for Win32 handles: one small template, plus owners for the
 // select-and-restore and begin-and-end-paint pairs.
 #pragma once
 #include <windows.h>
@@ -23,6 +23,12 @@ class UniqueHandle {
   UniqueHandle& operator=(const UniqueHandle&) = delete;
 
   Type get() const { return h_; }
+  // For a call that hands a new handle back through a pointer: closes what
+  // is held and gives the place to write the new one to.
+  Type* put() {
+    reset();
+    return &h_;
+  }
   explicit operator bool() const { return h_ != Traits::Invalid(); }
   Type release() { return std::exchange(h_, Traits::Invalid()); }
   void reset(Type h = Traits::Invalid()) {
@@ -77,6 +83,7 @@ using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
 using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
 using UniquePalette = UniqueHandle<GdiObjectTraits<HPALETTE>>;
+using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueMemoryDC = UniqueHandle<MemoryDCTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
@@ -100,19 +107,47 @@ class WindowDC {
   HDC dc_;
 };
 
-// Selects an object into a DC and puts the previous one back.
+// An object selected into a DC: the DC's previous object goes back when
+// the owner ends, is reset or is assigned another selection. Selecting again
+// through the same owner keeps the first previous object to put back, so
+// the owner can change what is selected (a grown buffer, a new pen) and
+// still leave the DC as it found it. Movable, so a class can keep one.
 class SelectGuard {
  public:
-  SelectGuard(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
-  ~SelectGuard() {
-    if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+  SelectGuard() = default;
+  SelectGuard(HDC dc, HGDIOBJ obj) { Select(dc, obj); }
+  ~SelectGuard() { reset(); }
+  SelectGuard(SelectGuard&& o) noexcept
+      : dc_(std::exchange(o.dc_, nullptr)), old_(std::exchange(o.old_, nullptr)) {}
+  SelectGuard& operator=(SelectGuard&& o) noexcept {
+    if (this != &o) {
+      reset();
+      dc_ = std::exchange(o.dc_, nullptr);
+      old_ = std::exchange(o.old_, nullptr);
+    }
+    return *this;
   }
   SelectGuard(const SelectGuard&) = delete;
   SelectGuard& operator=(const SelectGuard&) = delete;
 
+  void Select(HDC dc, HGDIOBJ obj) {
+    if (dc != dc_) reset();
+    HGDIOBJ old = SelectObject(dc, obj);
+    if (dc_) return;  // the first previous object stays the one to put back
+    if (!old || old == HGDI_ERROR) return;
+    dc_ = dc;
+    old_ = old;
+  }
+  // Puts the previous object back.
+  void reset() {
+    if (dc_) SelectObject(dc_, old_);
+    dc_ = nullptr;
+    old_ = nullptr;
+  }
+
  private:
-  HDC dc_;
-  HGDIOBJ old_;
+  HDC dc_ = nullptr;
+  HGDIOBJ old_ = nullptr;
 };
 
 // Selects and realises a palette in the background (the picture never

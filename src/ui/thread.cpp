@@ -40,10 +40,12 @@ struct SyncTarget {
     wc.lpfnWndProc = SyncWndProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kSyncClass;
-    RegisterClassA(&wc);
+    // Registered by the first GUI thread; the others find it there.
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+      throw LastError("Cannot register the thread synchronisation window class");
     window.reset(CreateWindowExA(0, kSyncClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                  wc.hInstance, nullptr));
-    if (!window) throw Exception("Cannot create the thread synchronisation window");
+    if (!window) throw LastError("Cannot create the thread synchronisation window");
   }
 };
 
@@ -54,47 +56,38 @@ SyncTarget& ThisThreadsTarget() {
 
 }  // namespace
 
-ThreadGate::~ThreadGate() {
-  if (thread_) thread_->Open();
-}
-
-Thread::Thread(ThreadGate& gate) {
+Thread::Thread(Key) {
   SyncTarget& target = ThisThreadsTarget();
   ownerThread_ = target.threadId;
   syncWindow_ = target.window.get();
-  startEvent_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-  if (!startEvent_) throw Exception("Thread creation error");
-  unsigned id = 0;
-  // Running at once; it waits only for the gate.
-  handle_.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Entry, this, 0, &id)));
-  if (!handle_) throw Exception("Thread creation error");
-  threadId_ = id;
-  gate.thread_ = this;
-  gate_ = &gate;
 }
 
 Thread::~Thread() {
-  if (gate_) gate_->thread_ = nullptr;  // a constructor threw: the gate must not open
-  if (!handle_ || GetCurrentThreadId() == threadId_) return;  // freeing itself
-  if (!started_) {
-    abandoned_ = true;
-    SetEvent(startEvent_.get());
-  } else {
-    Terminate();
-  }
+  if (!handle_ || GetCurrentThreadId() == threadId_) return;  // never started, or freeing itself
+  Terminate();
   WaitFor();
 }
 
-void Thread::Open() {
-  gate_ = nullptr;
-  started_ = true;
-  SetEvent(startEvent_.get());
+void Thread::Start() {
+  unsigned id = 0;
+  // Suspended until its handle and id are stored: once it runs, an object
+  // that frees itself may be gone at any moment.
+  handle_.reset(
+      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Entry, this, CREATE_SUSPENDED, &id)));
+  if (!handle_) throw LastError("Thread creation error");
+  threadId_ = id;
+  const HANDLE h = handle_.get();
+  if (ResumeThread(h) == DWORD(-1)) {
+    const Exception error = LastError("Thread creation error");
+    TerminateThread(h, 0);  // it has run nothing yet
+    handle_.reset();
+    throw error;
+  }
+  // From here on this object belongs to its body.
 }
 
 unsigned __stdcall Thread::Entry(void* p) {
   auto* self = static_cast<Thread*>(p);
-  WaitForSingleObject(self->startEvent_.get(), INFINITE);
-  if (self->abandoned_) return 0;
   try {
     self->Execute();
   } catch (...) {

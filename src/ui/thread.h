@@ -7,39 +7,52 @@
 // SendMessage, so any message retrieval there (even a plain GetMessage loop,
 // or a wait that handles sent messages) runs the call.
 //
-// The OS thread is created by the constructor but holds at a gate until the
-// whole object is built: the most derived constructor takes a ThreadGate as
-// its defaulted last argument and passes it down. That temporary lives until
-// the end of the expression that creates the object, after every constructor
-// has run, and opens the gate when it dies. So the virtual body never runs on
-// a half-built object.
+// Thread objects are made only by Thread::Create and Thread::CreateFreeing,
+// which build the whole object first and only then start the OS thread, so
+// the virtual body never runs on a half-built object. Every constructor of
+// a thread class takes a Thread::Key first and passes it down; only the
+// factories can make one, so no thread object is built any other way.
 #pragma once
 #include <windows.h>
 
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "ui/handle.h"
 
 namespace ui {
 
-class Thread;
-
-class ThreadGate {
- public:
-  ThreadGate() = default;
-  ~ThreadGate();
-  ThreadGate(const ThreadGate&) = delete;
-  ThreadGate& operator=(const ThreadGate&) = delete;
-
- private:
-  friend class Thread;
-  Thread* thread_ = nullptr;
-};
-
 class Thread {
  public:
+  class Key {
+    friend class Thread;
+    Key() {}
+  };
+
+  // Builds a T from the arguments (after the key), then starts its body.
+  // The caller owns it; freeing it stops the body and waits for it. T must
+  // not free itself.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Create(Args&&... args) {
+    std::unique_ptr<T> t(new T(Key(), std::forward<Args>(args)...));
+    if (t->FreeOnTerminate()) throw std::logic_error("a thread that frees itself has no owner");
+    t->Start();
+    return t;
+  }
+  // The same for a T that frees itself when its body ends (FreeOnTerminate
+  // set by its constructor, or here). The pointer holds until then.
+  template <typename T, typename... Args>
+  static T* CreateFreeing(Args&&... args) {
+    std::unique_ptr<T> t(new T(Key(), std::forward<Args>(args)...));
+    t->SetFreeOnTerminate(true);
+    t->Start();
+    return t.release();
+  }
+
   virtual ~Thread();
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
@@ -68,7 +81,7 @@ class Thread {
   DWORD OwnerThreadID() const { return ownerThread_; }
 
  protected:
-  explicit Thread(ThreadGate& gate);
+  explicit Thread(Key);
 
   virtual void Execute() = 0;
   // Runs on the thread after the body, before any self-deletion.
@@ -80,18 +93,14 @@ class Thread {
   void Synchronize(const std::function<void()>& method);
 
  private:
-  friend class ThreadGate;
   static unsigned __stdcall Entry(void* self);
-  void Open();
+  // Starts the OS thread on the finished object; throws if it cannot.
+  void Start();
 
   UniqueKernelHandle handle_;
-  UniqueKernelHandle startEvent_;
   DWORD threadId_ = 0;
   DWORD ownerThread_ = 0;
   HWND syncWindow_ = nullptr;  // owned by the owner thread
-  ThreadGate* gate_ = nullptr;
-  bool started_ = false;    // touched by the creating thread only
-  bool abandoned_ = false;  // construction failed: the body must not run
   std::atomic<bool> terminated_{false};
   std::atomic<bool> freeOnTerminate_{false};
   std::atomic<bool> finished_{false};

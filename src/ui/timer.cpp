@@ -46,7 +46,7 @@ void Timer::Update() {
   Stop();
   if (!enabled_ || interval_ == 0) return;
   id_ = SetTimer(nullptr, 0, interval_, Tick);
-  if (id_ == 0) throw Exception("Not enough timers available");
+  if (id_ == 0) throw LastError("Not enough timers available");
   Running()[id_] = this;
 }
 

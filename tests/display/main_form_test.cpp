@@ -25,9 +25,8 @@ const ui::Bitmap& TestPicture() {
   static ui::Bitmap picture = [] {
     ui::Bitmap b;
     b.SetSize(kMapWidth, kMapHeight);
-    uint8_t* bits = b.Bits();
     for (int y = 0; y < kMapHeight; ++y) {
-      uint8_t* row = bits + size_t(kMapHeight - 1 - y) * b.Stride();
+      uint8_t* row = b.Row(y);
       for (int x = 0; x < kMapWidth; ++x) {
         const uint32_t c = PatternColor(x, y);
         row[3 * x] = c & 0xFF;
@@ -102,8 +101,9 @@ bool NearColor(const ui::Bitmap& b, int x, int y, uint32_t color) {
 class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    ReadLocalTime = [this] { return now; };
-    form = std::make_unique<TMainForm>();
+    DisplayEnvironment environment;
+    environment.LocalTime = [this] { return now; };
+    form = std::make_unique<TMainForm>(std::move(environment));
     form->img1.AssignPicture(TestPicture());
     // Counted, not carried out: the window stays for the next check.
     form->OnClose = [this](ui::CloseAction& action) {
@@ -112,10 +112,7 @@ class MainFormTest : public testing::Test {
     };
     form->FinishCreation();
   }
-  void TearDown() override {
-    form.reset();
-    ReadLocalTime = SystemLocalTime;
-  }
+  void TearDown() override { form.reset(); }
   // Shows the window (activation places the map) and stops the timers, so
   // that the test drives every step itself.
   void ShowStill() {
@@ -265,7 +262,13 @@ TEST_F(MainFormTest, NextTickLeavesOnlyItsOwnHands) {
   const size_t bytes = size_t(expected.Stride()) * kMapHeight;
   EXPECT_EQ(memcmp(f.img1.Picture().Bits(), expected.Bits(), bytes), 0);
   EXPECT_EQ(memcmp(f.img2.Picture().Bits(), expected.Bits(), bytes), 0);
-  EXPECT_EQ(memcmp(f.imgrita1.Picture().Bits(), TestPicture().Bits(), bytes), 0);
+  ui::Bitmap& clean = f.imgrita1.Picture();
+  clean.Flatten();
+  long rowsChanged = 0;
+  for (int y = 0; y < kMapHeight; ++y)
+    rowsChanged +=
+        memcmp(clean.ConstRow(y), TestPicture().ConstRow(y), size_t(clean.Stride())) != 0;
+  EXPECT_EQ(rowsChanged, 0);
 }
 
 TEST_F(MainFormTest, LaterActivationPlacesAgainButKeepsTheCleanCopy) {
@@ -361,6 +364,25 @@ TEST_F(MainFormTest, TypedCharacterClosesOtherKeysDoNot) {
   EXPECT_EQ(closes, 1);
 }
 
+// A benchmark fixes where the band starts; every activation starts there.
+TEST(MainFormStart, FixedStartPlacesTheBandThereEveryTime) {
+  for (const BandStart start : {BandStart{1234, 1}, BandStart{0, 0}}) {
+    SCOPED_TRACE(testing::Message() << start.Left << " " << start.Direction);
+    DisplayEnvironment environment;
+    environment.Starts = BandStarts::Fixed(start);
+    TMainForm f(std::move(environment));
+    f.img1.AssignPicture(TestPicture());
+    f.FinishCreation();  // seeds: a fixed start stays
+    MapDirection = 1 - start.Direction;
+    f.Show();
+    EXPECT_EQ(f.img1.Left(), start.Left);
+    EXPECT_EQ(MapDirection, start.Direction);
+    f.img1.SetLeft(77);
+    f.PlaceMap();
+    EXPECT_EQ(f.img1.Left(), start.Left);
+  }
+}
+
 // The screen after a run of steps shows exactly the two pictures at their
 // places (and black where neither lies), whichever way the pixels got there.
 TEST_F(MainFormTest, ScreenMatchesThePicturesAfterScrolling) {
@@ -397,12 +419,11 @@ TEST_F(MainFormTest, ScreenMatchesThePicturesAfterScrolling) {
     }
     UpdateWindow(panel);
     const std::vector<uint32_t> shown = GrabPixels(panel, 0, 0, w, h);
-    auto reader = [](const MapPicture& m) {
-      const ui::Bitmap& b = m.Picture();
-      const uint8_t* bits = b.Bits();
-      const int stride = b.Stride();
-      return [bits, stride](int x, int y) {
-        const uint8_t* q = bits + size_t(kMapHeight - 1 - y) * stride + 3 * x;
+    auto reader = [](MapPicture& m) {
+      ui::Bitmap& b = m.Picture();
+      b.Flatten();
+      return [&b](int x, int y) {
+        const uint8_t* q = b.ConstRow(y) + 3 * x;
         return uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
       };
     };

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "base/bmp_layout.h"
 #include "display/HoraluxUnit.h"
 #include "support/windows_path.h"
 #include "ui/application.h"
@@ -28,7 +29,11 @@ TEST(MapResource, Img1ReceivesTheEmbeddedPictureUnchanged) {
   ASSERT_EQ(pic.Height(), 1200);
   EXPECT_EQ(pic.BitCount(), 24);
   EXPECT_EQ(pic.Stride(), 15020);
-  EXPECT_EQ(std::memcmp(pic.Bits(), bmp.data() + 54, 18024000), 0);
+  long rowsDiffering = 0;
+  for (int y = 0; y < 1200; ++y)
+    rowsDiffering +=
+        std::memcmp(pic.ConstRow(y), bmp.data() + bmp::RowOffset(54, 15020, 1200, y), 15020) != 0;
+  EXPECT_EQ(rowsDiffering, 0);
   EXPECT_EQ(form.img1.Width(), 5006);  // auto-size
   EXPECT_TRUE(form.img2.Picture().Empty());
   EXPECT_TRUE(form.imgrita1.Picture().Empty());

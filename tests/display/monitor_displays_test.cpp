@@ -70,10 +70,13 @@ int ShownMonitorWindows() {
 class ManyMonitors : public testing::Test {
  protected:
   void SetUp() override {
-    ReadLocalTime = [] { return TimeOfDay{10, 8, 30}; };
-    ReadMonitors = [this] { return monitors; };
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
+    DisplayEnvironment environment;
+    environment.LocalTime = [this] {
+      ++clockReads;
+      return now;
+    };
+    environment.Monitors = [this] { return monitors; };
+    main = std::make_unique<TMainForm>(std::move(environment));
     main->img1.AssignPicture(TestPicture());
     main->OnClose = [this](ui::CloseAction& action) {
       ++closes;
@@ -82,40 +85,41 @@ class ManyMonitors : public testing::Test {
     main->FinishCreation();
   }
   void TearDown() override {
-    CloseMonitorDisplays();
-    MainForm = nullptr;
+    main->OtherDisplays().Close();
     main.reset();
-    ReadMonitors = SystemMonitors;
-    ReadLocalTime = SystemLocalTime;
   }
   // As the run does it: the other displays first, then the loop shows
   // MainForm. The timers stop, so that the test takes every step itself.
   void Open() {
-    OpenMonitorDisplays();
+    main->OtherDisplays().Open();
     main->Show();
     StopTimers();
   }
   void StopTimers() {
-    for (TMainForm* f : AllDisplays())
-      for (ui::Timer* t : {&f->Timer1, &f->Timermove, &f->Timer22, &f->Timerrita}) t->SetEnabled(false);
+    for (ui::Timer* t : {&main->Timer1, &main->Timermove, &main->Timer22, &main->Timerrita})
+      t->SetEnabled(false);
+    for (const auto& d : MonitorDisplays()) d->Timermove.SetEnabled(false);
   }
-  std::vector<TMainForm*> AllDisplays() const {
-    std::vector<TMainForm*> all{main.get()};
-    for (const auto& d : MonitorDisplays()) all.push_back(d.get());
-    return all;
+  const std::vector<std::unique_ptr<TMonitorForm>>& MonitorDisplays() const {
+    return main->OtherDisplays().Windows();
   }
+  // As the system tells of new monitors; the re-lay follows the message.
   void ChangeMonitors(std::vector<MonitorArea> now) {
     monitors = std::move(now);
     SendMessageA(main->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    test::PumpApplication(0);
   }
   // A mouse move over a display's visible picture, where the panel shows it.
-  void MoveOverPicture(TMainForm& f) {
+  template <typename Display>
+  void MoveOverPicture(Display& f) {
     const int x = f.img1.Left() > 0 && f.img1.Left() < 200 ? f.img1.Left() + 20 : 100;
     SendMessageA(f.Panelbild.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, f.Panelbild.Height() / 2));
   }
 
   std::vector<MonitorArea> monitors{
       {kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
+  TimeOfDay now{10, 8, 30};
+  int clockReads = 0;
   std::unique_ptr<TMainForm> main;
   int closes = 0;
 };
@@ -127,7 +131,6 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
   }();
   const auto& others = MonitorDisplays();
   ASSERT_EQ(others.size(), 2u);
-  ASSERT_EQ(OtherDisplays.size(), 2u);
   EXPECT_TRUE(Covers(main->Handle(), kPrimary)) << Text(main->Handle());
   EXPECT_EQ(main->img1.Top(), -60);
   EXPECT_TRUE(main->Label1.Visible()) << "the credits belong on the primary";
@@ -142,7 +145,7 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
   for (size_t i = 0; i < 2; ++i) {
     TMonitorForm& d = *others[i];
     SCOPED_TRACE(testing::Message() << "display " << i << " at " << Text(d.Handle()));
-    EXPECT_EQ(OtherDisplays[i], &d);
+    EXPECT_EQ(d.Band().Clean(), main->Band().Clean()) << "not MainForm's hand-free map";
     EXPECT_TRUE(Covers(d.Handle(), wants[i].rect));
     EXPECT_TRUE(IsWindowVisible(d.Handle()));
     EXPECT_TRUE(GetWindowLongA(d.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -153,24 +156,36 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
     EXPECT_EQ(d.img2.Top(), wants[i].bandTop);
     EXPECT_GE(d.img1.Left(), 0);
     EXPECT_LT(d.img1.Left(), kMapWidth);
-    EXPECT_TRUE(d.Direction == 0 || d.Direction == 1);
-    EXPECT_FALSE(d.Label1.Visible()) << "credits on the primary only";
+    EXPECT_TRUE(d.Band().Direction() == 0 || d.Band().Direction() == 1);
     EXPECT_EQ(d.img2.Picture().Pixel(1234, 567), TestPicture().Pixel(1234, 567));
-    EXPECT_TRUE(d.imgrita1.Picture().Empty()) << "a hand-free copy per monitor that nothing uses";
+    // Its two pictures alone: credits on the primary only, and no hand-free
+    // copy per monitor that nothing uses.
+    EXPECT_EQ(d.Panelbild.Children().size(), 2u);
   }
   // Seeded once: a display seeded again at once would repeat a start place.
   EXPECT_FALSE(main->img1.Left() == others[0]->img1.Left() && others[0]->img1.Left() == others[1]->img1.Left());
 }
 
 TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
-  OpenMonitorDisplays();
+  main->OtherDisplays().Open();
   main->Show();
-  for (const auto& d : MonitorDisplays()) {
-    EXPECT_FALSE(d->Timer1.Enabled()) << "a second count reset";
-    EXPECT_FALSE(d->Timerrita.Enabled()) << "a second hand tick";
-    EXPECT_FALSE(d->Timer22.Enabled());
-    EXPECT_TRUE(d->Timermove.Enabled());
-  }
+  for (const auto& d : MonitorDisplays()) EXPECT_TRUE(d->Timermove.Enabled());
+  // Running for two seconds: the count emptied and the clock read about
+  // once a second, as by MainForm's timers alone.
+  int resets = 0;
+  ui::Timer driver(40, true);
+  driver.OnTimer = [&] {
+    resets += MouseMoveCount == 0;
+    MouseMoveCount = 1;
+  };
+  MouseMoveCount = 1;
+  clockReads = 0;
+  test::PumpApplication(2100);
+  driver.SetEnabled(false);
+  EXPECT_GE(resets, 1);
+  EXPECT_LE(resets, 3) << "a second count reset";
+  EXPECT_GE(clockReads, 1);
+  EXPECT_LE(clockReads, 3) << "a second hand tick";
   // Clicked, another monitor's display is activated: it places its own band
   // anew on its own monitor and leaves MainForm's band as it was.
   TMonitorForm& d = *MonitorDisplays()[0];
@@ -198,8 +213,8 @@ TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
   const int left = d.img1.Left();
   for (int i = 0; i < 3; ++i) d.Timermove.OnTimer();
   // Three steps from a start in 0..W-1 jump only moving right from the end.
-  if (!(d.Direction == 1 && left > kMapWidth - 3)) {
-    EXPECT_EQ(d.img1.Left() - left, d.Direction == 1 ? 3 : -3);
+  if (!(d.Band().Direction() == 1 && left > kMapWidth - 3)) {
+    EXPECT_EQ(d.img1.Left() - left, d.Band().Direction() == 1 ? 3 : -3);
   }
 }
 
@@ -210,15 +225,15 @@ TEST_F(ManyMonitors, OneHandTickDrawsTheSameHandsOnEveryDisplay) {
   const int hx = (hour.From.X + hour.To.X) / 2, hy = (hour.From.Y + hour.To.Y) / 2;
   ASSERT_NE(main->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy)) << "no hand drawn";
   const size_t bytes = size_t(TestPicture().Stride()) * kMapHeight;
-  const ui::Bitmap& shown = main->img1.Picture();
+  ui::Bitmap& shown = main->img1.Picture();
   for (const auto& d : MonitorDisplays())
-    for (const MapPicture* p : {&d->img1, &d->img2}) {
-      const ui::Bitmap& b = p->Picture();
+    for (MapPicture* p : {&d->img1, &d->img2}) {
+      ui::Bitmap& b = p->Picture();
       ASSERT_EQ(b.Width(), kMapWidth);
       EXPECT_EQ(std::memcmp(b.Bits(), shown.Bits(), bytes), 0) << "not the hands of this tick";
     }
   // The next tick takes the old hands away everywhere.
-  ReadLocalTime = [] { return TimeOfDay{3, 0, 0}; };
+  now = {3, 0, 0};
   main->TimerritaTimer();
   for (const auto& d : MonitorDisplays()) {
     EXPECT_EQ(d->img1.Picture().Pixel(hx, hy), main->img1.Picture().Pixel(hx, hy));
@@ -231,7 +246,8 @@ TEST_F(ManyMonitors, MovesOverAnyMonitorCountOnceForAll) {
   test::PumpApplication(0);
   // Pictures where the panels can show them (img2 leaves its designer place
   // at the first step).
-  for (TMainForm* f : AllDisplays()) f->Timermove.OnTimer();
+  main->Timermove.OnTimer();
+  for (const auto& d : MonitorDisplays()) d->Timermove.OnTimer();
   TMonitorForm& left = *MonitorDisplays()[0];
   TMonitorForm& above = *MonitorDisplays()[1];
   MouseMoveCount = 0;
@@ -283,8 +299,8 @@ TEST_F(ManyMonitors, FollowsMonitorsAddedRemovedAndResized) {
   // Down to the primary alone: no display window is left behind.
   ChangeMonitors({{kPrimary, true}});
   EXPECT_TRUE(MonitorDisplays().empty());
-  EXPECT_TRUE(OtherDisplays.empty());
   EXPECT_EQ(ShownMonitorWindows(), 0);
+  main->TimerritaTimer();  // draws for MainForm alone, none of the closed
 
   // A monitor plugged in during the run gets a band of its own, with hands
   // from the next tick; its random direction is its own.
@@ -296,7 +312,7 @@ TEST_F(ManyMonitors, FollowsMonitorsAddedRemovedAndResized) {
   EXPECT_TRUE(Covers(added.Handle(), kAbovePortrait)) << Text(added.Handle());
   EXPECT_EQ(added.img1.Top(), 360);
   EXPECT_TRUE(added.Timermove.Enabled());
-  EXPECT_FALSE(added.Timerrita.Enabled());
+  EXPECT_EQ(added.Band().Clean(), main->Band().Clean());
   main->TimerritaTimer();
   const size_t bytes = size_t(TestPicture().Stride()) * kMapHeight;
   EXPECT_EQ(std::memcmp(added.img1.Picture().Bits(), main->img1.Picture().Bits(), bytes), 0);
@@ -313,7 +329,16 @@ TEST_F(ManyMonitors, FollowsMonitorsAddedRemovedAndResized) {
   EXPECT_EQ(GetActiveWindow(), main->Handle());
   // A change the others hear of re-lays nothing more.
   SendMessageA(added.Handle(), WM_DISPLAYCHANGE, 32, 0);
+  test::PumpApplication(0);
   EXPECT_EQ(MonitorDisplays().size(), 1u);
+  // Whichever display hears of it, MainForm re-lays them all, after the
+  // message; one re-lay answers both.
+  monitors = {{kPrimary, true}};
+  SendMessageA(added.Handle(), WM_DISPLAYCHANGE, 32, 0);
+  SendMessageA(main->Handle(), WM_DISPLAYCHANGE, 32, 0);
+  EXPECT_EQ(MonitorDisplays().size(), 1u) << "re-laid inside the message";
+  test::PumpApplication(0);
+  EXPECT_TRUE(MonitorDisplays().empty());
 }
 
 TEST_F(ManyMonitors, OneMonitorMeansMainFormAlone) {

@@ -71,8 +71,9 @@ class ScreenEquality : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(MapFile().size(), 18024054u);
-    ReadLocalTime = [this] { return now; };
-    form = std::make_unique<TMainForm>();
+    DisplayEnvironment environment;
+    environment.LocalTime = [this] { return now; };
+    form = std::make_unique<TMainForm>(std::move(environment));
     ASSERT_EQ(form->img1.Width(), kMapWidth);  // from the resources
     form->OnClose = [](ui::CloseAction& action) { action = ui::CloseAction::None; };
     form->FinishCreation();
@@ -83,10 +84,7 @@ class ScreenEquality : public testing::Test {
     sw = GetSystemMetrics(SM_CXSCREEN);
     sh = GetSystemMetrics(SM_CYSCREEN);
   }
-  void TearDown() override {
-    form.reset();
-    ReadLocalTime = SystemLocalTime;
-  }
+  void TearDown() override { form.reset(); }
 
   // A tick at time t, and the picture it should leave.
   void Tick(TimeOfDay t) {

@@ -26,9 +26,8 @@ struct Record {
 // The product's thread, with its step and end counted and its freeing seen.
 class Probe : public TSaverThread {
  public:
-  Probe(ui::Canvas* canvas, const TRect& area, int32_t pause, Record* r,
-        ui::ThreadGate&& gate = ui::ThreadGate())
-      : TSaverThread(canvas, area, pause, std::move(gate)), r_(r) {}
+  Probe(Key key, ui::Canvas* canvas, const TRect& area, int32_t pause, Record* r)
+      : TSaverThread(key, canvas, area, pause), r_(r) {}
   ~Probe() override {
     r_->snapshotGoneWhenFreed = !Snapshot;
     r_->freedOn = GetCurrentThreadId();
@@ -60,7 +59,7 @@ class SaverThreadTest : public testing::Test {
     }
   }
   Probe* Start(const TRect& area, int32_t pause) {
-    thread = new Probe(&canvas, area, pause, &record);
+    thread = ui::Thread::CreateFreeing<Probe>(&canvas, area, pause, &record);
     return thread;
   }
   bool StopAndWaitForFreeing(DWORD ms) {

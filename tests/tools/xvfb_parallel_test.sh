@@ -81,7 +81,7 @@ distinct=$(printf '%s\n' "${displays[@]}" | sort -u | wc -l)
 [ "$distinct" -eq "$total" ] || { echo "FAIL: $distinct displays for $total clients" >&2; failed=1; }
 # Each stopped its server again.
 for d in "${displays[@]}"; do
-  if xprop -root -display "$d" >/dev/null 2>&1 && [ -z "$(printf '%s\n' "${before[@]}" | grep -x "$d")" ]; then
+  if xprop -root -display "$d" >/dev/null 2>&1 && ! grep -qx "$d" < <(printf '%s\n' "${before[@]}"); then
     echo "FAIL: the server of $d is still running" >&2
     failed=1
   fi

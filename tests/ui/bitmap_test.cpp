@@ -102,15 +102,17 @@ std::vector<uint32_t> PixelsOf(const ui::Bitmap& b) {
   return out;
 }
 
-// Bits() as 0xRRGGBB, top row first.
-std::vector<uint32_t> FlatPixels(const uint8_t* bits, int w, int h) {
-  const int stride = ((w * 24 + 31) / 32) * 4;
+// The rows of a flat bitmap as 0xRRGGBB, top row first.
+std::vector<uint32_t> FlatPixels(const ui::Bitmap& b) {
   std::vector<uint32_t> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* q = bits + size_t(h - 1 - y) * stride + 3 * x;
+  for (int y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ConstRow(y);
+    if (!row) return {};
+    for (int x = 0; x < b.Width(); ++x) {
+      const uint8_t* q = row + 3 * x;
       out.push_back(uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0]);
     }
+  }
   return out;
 }
 
@@ -151,8 +153,9 @@ void MakeSource(ui::Bitmap& b, Source how) {
       break;
     case Source::DrawnFlat: {
       b.SetSize(kW, kH);
-      uint8_t* bits = b.Bits();
-      std::memcpy(bits, PatternFile().data() + 54, PatternFile().size() - 54);
+      const size_t stride = size_t(b.Stride());
+      for (int y = 0; y < kH; ++y)
+        std::memcpy(b.Row(y), PatternFile().data() + bmp::RowOffset(54, stride, kH, y), stride);
       break;
     }
   }
@@ -169,10 +172,15 @@ TEST_P(BitmapCopyOnWrite, DrawingOnTheCopyLeavesTheSourceAndGivesPlainPixels) {
   ASSERT_GT(Differences(clean, drawn), 1000);
   EXPECT_EQ(Differences(PixelsOf(source), clean), 0);
   EXPECT_EQ(Differences(PixelsOf(copy), drawn), 0);
-  // The flat copy, and the source still unchanged after it.
+  // Reading it flat takes a Flatten first; the rows then give the drawing,
+  // and so does the private picture for writing. The source is still
+  // unchanged after both.
   const ui::Bitmap& constCopy = copy;
-  EXPECT_EQ(Differences(FlatPixels(constCopy.Bits(), kW, kH), drawn), 0);
-  EXPECT_EQ(Differences(FlatPixels(copy.Bits(), kW, kH), drawn), 0);
+  EXPECT_EQ(constCopy.ConstRow(100), nullptr) << "rows without the private cells' drawing";
+  copy.Flatten();
+  EXPECT_EQ(Differences(FlatPixels(constCopy), drawn), 0);
+  ASSERT_NE(copy.Bits(), nullptr);
+  EXPECT_EQ(Differences(FlatPixels(copy), drawn), 0);
   EXPECT_EQ(Differences(PixelsOf(source), clean), 0);
   if (GetParam() == Source::Viewed) {  // the viewed bytes were never written
     EXPECT_EQ(std::memcmp(PatternFile().data() + 54, PatternBmp(kW, kH).data() + 54,
@@ -188,8 +196,8 @@ TEST_P(BitmapCopyOnWrite, DrawingOnTheSourceLeavesTheCopy) {
   DrawStrokes(source.GetCanvas());
   EXPECT_EQ(Differences(PixelsOf(copy), PlainRendering(false)), 0);
   EXPECT_EQ(Differences(PixelsOf(source), PlainRendering(true)), 0);
-  // Writing through Bits() and DC() of one never shows in the other.
-  source.Bits()[0] ^= 0xFF;
+  // Writing through Row() and DC() of one never shows in the other.
+  source.Row(kH - 1)[0] ^= 0xFF;
   PatBlt(copy.DC(), 0, 0, 5, 5, BLACKNESS);
   const uint32_t bottomLeft = size_t(kH - 1) * kW;
   EXPECT_EQ(source.Pixel(0, kH - 1), PlainRendering(true)[bottomLeft] ^ 0xFF);
@@ -300,8 +308,11 @@ TEST(Bitmap, ViewShowsTheBytesWithoutCopying) {
   ui::Bitmap view;
   view.ViewBmp(PatternFile().data(), PatternFile().size());
   const ui::Bitmap& v = view;
-  EXPECT_EQ(v.Bits(), PatternFile().data() + 54);
-  EXPECT_NE(view.Bits(), PatternFile().data() + 54);  // writing needs its own
+  EXPECT_EQ(v.ConstRow(kH - 1), PatternFile().data() + 54);  // the file's first row is the bottom
+  EXPECT_EQ(v.ConstRow(0), PatternFile().data() + bmp::RowOffset(54, v.Stride(), kH, 0));
+  view.Flatten();  // nothing private to fold in: still the file's bytes
+  EXPECT_EQ(v.ConstRow(kH - 1), PatternFile().data() + 54);
+  EXPECT_NE(view.Row(kH - 1), PatternFile().data() + 54);  // writing needs its own
   EXPECT_THROW(view.ViewBmp(PatternFile().data(), 40), std::exception);
   EXPECT_EQ(view.Width(), kW);  // unchanged by the failed view
 }
@@ -337,7 +348,7 @@ TEST(Bitmap, DrawPaintsTheComposedPixels) {
 // time over other cells (second hands sweeping round their dials), keeps
 // memory only for the cells of its latest drawing.
 TEST(Bitmap, RedrawingElsewhereKeepsOnlyTheLatestCells) {
-  constexpr int w = 2048, h = 1024, cells = (w / ui::Bitmap::kTile) * (h / ui::Bitmap::kTile);
+  constexpr int w = 2048, h = 1024, cells = (w / ui::Bitmap::kCell) * (h / ui::Bitmap::kCell);
   const std::vector<uint8_t> file = PatternBmp(w, h);
   ui::Bitmap clean, drawn;
   clean.ViewBmp(file.data(), file.size());
@@ -349,8 +360,8 @@ TEST(Bitmap, RedrawingElsewhereKeepsOnlyTheLatestCells) {
   };
   auto drawInCell = [&](int cell) {
     drawn.Assign(clean);
-    const int x = (cell % (w / ui::Bitmap::kTile)) * ui::Bitmap::kTile + 20;
-    const int y = (cell / (w / ui::Bitmap::kTile)) * ui::Bitmap::kTile + 20;
+    const int x = (cell % (w / ui::Bitmap::kCell)) * ui::Bitmap::kCell + 20;
+    const int y = (cell / (w / ui::Bitmap::kCell)) * ui::Bitmap::kCell + 20;
     ui::Canvas& c = drawn.GetCanvas();
     c.SetPenWidth(3);
     c.MoveTo(x, y);

@@ -1,5 +1,5 @@
-// The class library's thread: the gate that holds the body until the object
-// is built, Synchronize onto the GUI thread, Terminate and self-freeing.
+// The class library's thread: the factory that starts the body only once the
+// object is built, Synchronize onto the GUI thread, Terminate and self-freeing.
 #include "ui/thread.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "support/message_pump.h"
 
@@ -16,7 +17,7 @@ namespace {
 // GetMessage loop to stop.
 class OneCall : public ui::Thread {
  public:
-  explicit OneCall(DWORD gui, ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate), gui_(gui) {}
+  OneCall(Key key, DWORD gui) : Thread(key), gui_(gui) {}
   std::atomic<DWORD> callThread{0};
   std::atomic<int> value{0};
   std::atomic<int> seenAfterReturn{-1};
@@ -40,8 +41,8 @@ void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(7); }
 
 TEST(Thread, SynchronizeRunsOnTheGuiThreadUnderAPlainGetMessageLoop) {
   const DWORD gui = GetCurrentThreadId();
-  OneCall t(gui);
-  EXPECT_NE(t.ThreadID(), gui);
+  auto t = ui::Thread::Create<OneCall>(gui);
+  EXPECT_NE(t->ThreadID(), gui);
   // In case nothing arrives: end the loop with another code.
   const UINT_PTR guard = SetTimer(nullptr, 0, 5000, GiveUp);
   MSG msg{};
@@ -50,16 +51,16 @@ TEST(Thread, SynchronizeRunsOnTheGuiThreadUnderAPlainGetMessageLoop) {
     DispatchMessageA(&msg);
   }
   KillTimer(nullptr, guard);
-  t.WaitFor();
+  t->WaitFor();
   EXPECT_EQ(msg.wParam, 0u) << "the loop ended by the guard, not by the thread";
-  EXPECT_EQ(t.callThread, gui);
-  EXPECT_EQ(t.seenAfterReturn, 42) << "Synchronize returned before the call had run";
-  EXPECT_EQ(t.OwnerThreadID(), gui);
+  EXPECT_EQ(t->callThread, gui);
+  EXPECT_EQ(t->seenAfterReturn, 42) << "Synchronize returned before the call had run";
+  EXPECT_EQ(t->OwnerThreadID(), gui);
 }
 
 class Throwing : public ui::Thread {
  public:
-  explicit Throwing(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {}
+  explicit Throwing(Key key) : Thread(key) {}
   std::string caught;
 
  protected:
@@ -74,18 +75,18 @@ class Throwing : public ui::Thread {
 };
 
 TEST(Thread, AnExceptionInTheCallIsThrownInTheCallingThread) {
-  Throwing t;
-  ASSERT_TRUE(test::PumpUntil([&] { return t.Finished(); }, 5000));
-  EXPECT_EQ(t.caught, "from the GUI thread");
+  auto t = ui::Thread::Create<Throwing>();
+  ASSERT_TRUE(test::PumpUntil([&] { return t->Finished(); }, 5000));
+  EXPECT_EQ(t->caught, "from the GUI thread");
   // One that the body lets through ends it and is kept.
-  ASSERT_TRUE(t.FatalException());
-  EXPECT_THROW(std::rethrow_exception(t.FatalException()), std::logic_error);
+  ASSERT_TRUE(t->FatalException());
+  EXPECT_THROW(std::rethrow_exception(t->FatalException()), std::logic_error);
 }
 
 // Its field is set only at the end of its own constructor, after a delay.
 class LateField : public ui::Thread {
  public:
-  explicit LateField(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {
+  explicit LateField(Key key) : Thread(key) {
     Sleep(200);
     field = 42;
   }
@@ -96,30 +97,50 @@ class LateField : public ui::Thread {
   void Execute() override { seen = field; }
 };
 
+// One class further down: its own constructor runs after LateField's, and
+// the body must wait for it too.
+class LaterField : public LateField {
+ public:
+  explicit LaterField(Key key) : LateField(key) {
+    Sleep(100);
+    more = 7;
+  }
+  int more = 0;
+  std::atomic<int> seenMore{-1};
+
+ protected:
+  void Execute() override {
+    LateField::Execute();
+    seenMore = more;
+  }
+};
+
+// Only the factories can make the key every thread constructor needs.
+static_assert(!std::is_default_constructible_v<ui::Thread::Key>);
+
 TEST(Thread, TheBodyStartsOnlyOnceTheWholeObjectIsBuilt) {
-  LateField onStack;
-  auto onHeap = std::make_unique<LateField>();
-  onStack.WaitFor();
-  onHeap->WaitFor();
-  EXPECT_EQ(onStack.seen, 42);
-  EXPECT_EQ(onHeap->seen, 42);
+  auto base = ui::Thread::Create<LateField>();
+  auto derived = ui::Thread::Create<LaterField>();
+  base->WaitFor();
+  derived->WaitFor();
+  EXPECT_EQ(base->seen, 42);
+  EXPECT_EQ(derived->seen, 42);
+  EXPECT_EQ(derived->seenMore, 7);
 }
 
 std::atomic<int> bodiesOfFailedThreads{0};
 
 class FailsToBuild : public ui::Thread {
  public:
-  explicit FailsToBuild(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {
-    throw std::runtime_error("no");
-  }
+  explicit FailsToBuild(Key key) : Thread(key) { throw std::runtime_error("no"); }
 
  protected:
   void Execute() override { ++bodiesOfFailedThreads; }
 };
 
 TEST(Thread, AThrowingConstructorNeverRunsTheBody) {
-  for (int i = 0; i < 3; ++i) EXPECT_THROW(FailsToBuild(), std::runtime_error);
-  EXPECT_THROW(new FailsToBuild(), std::runtime_error);
+  for (int i = 0; i < 3; ++i) EXPECT_THROW(ui::Thread::Create<FailsToBuild>(), std::runtime_error);
+  EXPECT_THROW(ui::Thread::CreateFreeing<FailsToBuild>(), std::runtime_error);
   Sleep(100);
   EXPECT_EQ(bodiesOfFailedThreads, 0);
 }
@@ -131,9 +152,8 @@ ui::UniqueKernelHandle NewEvent(bool manual) {
 // Blocks in its body until told to go on; says when it is freed and where.
 class SelfFreeing : public ui::Thread {
  public:
-  SelfFreeing(HANDLE waiting, HANDLE go, HANDLE freed, std::atomic<DWORD>* freedOn,
-              ui::ThreadGate&& gate = ui::ThreadGate())
-      : Thread(gate), waiting_(waiting), go_(go), freed_(freed), freedOn_(freedOn) {
+  SelfFreeing(Key key, HANDLE waiting, HANDLE go, HANDLE freed, std::atomic<DWORD>* freedOn)
+      : Thread(key), waiting_(waiting), go_(go), freed_(freed), freedOn_(freedOn) {
     SetFreeOnTerminate(true);
   }
   ~SelfFreeing() override {
@@ -157,7 +177,7 @@ class SelfFreeing : public ui::Thread {
 TEST(Thread, TerminateReturnsAtOnceAndTheObjectFreesItselfOnItsThread) {
   auto waiting = NewEvent(false), go = NewEvent(false), freed = NewEvent(true);
   std::atomic<DWORD> freedOn{0};
-  auto* t = new SelfFreeing(waiting.get(), go.get(), freed.get(), &freedOn);
+  auto* t = ui::Thread::CreateFreeing<SelfFreeing>(waiting.get(), go.get(), freed.get(), &freedOn);
   const DWORD id = t->ThreadID();
   ASSERT_EQ(WaitForSingleObject(waiting.get(), 5000), WAIT_OBJECT_0);
   const DWORD before = GetTickCount();
@@ -170,10 +190,22 @@ TEST(Thread, TerminateReturnsAtOnceAndTheObjectFreesItselfOnItsThread) {
   EXPECT_EQ(freedOn, id);
 }
 
+// An owner would free it a second time: refused before its body starts.
+TEST(Thread, AnOwnedThreadCannotFreeItself) {
+  auto waiting = NewEvent(false), go = NewEvent(false), freed = NewEvent(true);
+  std::atomic<DWORD> freedOn{0};
+  EXPECT_THROW(ui::Thread::Create<SelfFreeing>(waiting.get(), go.get(), freed.get(), &freedOn),
+               std::logic_error);
+  EXPECT_EQ(WaitForSingleObject(freed.get(), 0), WAIT_OBJECT_0);
+  EXPECT_EQ(freedOn, GetCurrentThreadId());
+  EXPECT_EQ(WaitForSingleObject(waiting.get(), 100), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "its body ran";
+}
+
 // Hands calls to the GUI thread until stopped.
 class Busy : public ui::Thread {
  public:
-  explicit Busy(ui::ThreadGate&& gate = ui::ThreadGate()) : Thread(gate) {}
+  explicit Busy(Key key) : Thread(key) {}
   std::atomic<int> calls{0};
 
  protected:
@@ -183,7 +215,7 @@ class Busy : public ui::Thread {
 };
 
 TEST(Thread, FreeingAThreadWaitingInSynchronizeDoesNotHang) {
-  auto t = std::make_unique<Busy>();
+  auto t = ui::Thread::Create<Busy>();
   ASSERT_TRUE(test::PumpUntil([&] { return t->calls > 3; }, 5000));
   // The body is now (or soon) blocked in a call that only this thread runs:
   // the destructor's wait has to handle it.

@@ -52,6 +52,9 @@ TEST_F(SaverFile, NamesItselfToTheHost) {
   EXPECT_STREQ(text, "Horalux");
   EXPECT_EQ(Version("ProductName"), "Horalux");
   EXPECT_EQ(Version("OriginalFilename"), "horalux.scr");
+  // The Details tab of the file's properties shows it.
+  EXPECT_EQ(Version("LegalCopyright").rfind("Copyright (c) ", 0), 0u) << Version("LegalCopyright");
+  EXPECT_NE(Version("LegalCopyright").find("Horalux"), std::string::npos);
 }
 
 TEST_F(SaverFile, CarriesManifestIconAndTheMapPicture) {
@@ -174,7 +177,7 @@ TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
     GetObjectA(color ? color.get() : mask.get(), sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, size);
   }
-  EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 256}));
+  EXPECT_EQ(sizes, (std::set<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 }
 
 TEST(ShippedSaverFile, StaysUnder32MB) {

@@ -212,8 +212,14 @@ cd "$root"
         fi
       done
     done
-    read -r _ scpu srss shwm <<<"$(report saver "${hi_runs[@]}")"
-    read -r _ rcpu rrss rhwm <<<"$(report reference "${ref2_runs[@]}")"
+    # CPU share over all rounds, and the largest VmRSS and VmHWM, in MB.
+    hidpi_summary() {
+      printf '%s\n' "$@" | awk -v hz="$hz" '
+        { t += $1; s += $2; if ($3 > r) r = $3; if ($4 > h) h = $4 }
+        END { printf "%.3f %.1f %.1f\n", 100 * t / hz / s, r / 1024, h / 1024 }'
+    }
+    read -r scpu srss shwm <<<"$(hidpi_summary "${hi_runs[@]}")"
+    read -r rcpu rrss rhwm <<<"$(hidpi_summary "${ref2_runs[@]}")"
     awk -v sc="$scpu" -v rc="$rcpu" -v sr="$srss" -v rr="$rrss" -v sh="$shwm" -v rh="$rhwm" 'BEGIN {
       printf "  200 %% over all rounds: saver %.2f %%, reference %.2f %% of one core: ratio %.2f\n", sc, rc, sc / rc
       printf "  200 %% resident (largest VmRSS of the rounds): saver %.1f MB, reference %.1f MB: saver - reference %.1f MB (VmHWM %.1f against %.1f)\n", sr, rr, sr - rr, sh, rh }'

@@ -1,5 +1,6 @@
 // jpeg2bmp IN.jpg OUT.bmp [--colors 16|256|true] [--dct int|fast|float]
 //          [--dither none|fs|ordered] [--fast] [--grayscale] [--nosmooth] [--onepass]
+//          [--scale M/N]
 // Decodes a JPEG file to a BMP file exactly as the picture control does, with
 // the control's defaults for options not given.
 #include <cstdio>
@@ -16,7 +17,8 @@ namespace {
 
 const char kUsage[] =
     "usage: jpeg2bmp IN.jpg OUT.bmp [--colors 16|256|true] [--dct int|fast|float]\n"
-    "                [--dither none|fs|ordered] [--fast] [--grayscale] [--nosmooth] [--onepass]";
+    "                [--dither none|fs|ordered] [--fast] [--grayscale] [--nosmooth] [--onepass]\n"
+    "                [--scale M/N]";
 
 struct UsageError {
   std::string text;
@@ -29,6 +31,17 @@ T Choose(const std::string& option, const char* value, const std::map<std::strin
     if (it != choices.end()) return it->second;
   }
   throw UsageError{"jpeg2bmp: bad value for " + option};
+}
+
+// "M/N", each a number from 1 to 255.
+void ChooseScale(const std::string& option, const char* value, DecodeOptions& o) {
+  unsigned num = 0, denom = 0;
+  char end = 0;
+  if (!value || std::sscanf(value, "%u/%u%c", &num, &denom, &end) != 2 || num < 1 || num > 255 ||
+      denom < 1 || denom > 255)
+    throw UsageError{"jpeg2bmp: bad value for " + option};
+  o.ScaleNum = uint8_t(num);
+  o.ScaleDenom = uint8_t(denom);
 }
 
 DecodeOptions ParseOptions(int argc, char** argv, int first) {
@@ -60,6 +73,9 @@ DecodeOptions ParseOptions(int argc, char** argv, int first) {
       o.NoSmooth = true;
     } else if (a == "--onepass") {
       o.OnePass = true;
+    } else if (a == "--scale") {
+      ChooseScale(a, value, o);
+      ++i;
     } else {
       throw UsageError{"jpeg2bmp: unknown option " + a};
     }

@@ -141,6 +141,16 @@ T Allocate(const char* what, uint64_t bytes, Args&&... args) {
   }
 }
 
+// Reads the headers and sets the decompression parameters from the options.
+void ReadHeaders(Decompressor& d, MemorySource& source, const uint8_t* data, size_t size,
+                 const DecodeOptions& options) {
+  j_decompress_ptr cinfo = d.get();
+  d.Call([cinfo] { jpeg_set_marker_processor(cinfo, JPEG_COM, SkipCommentMarker); });
+  AttachSource(cinfo, source, data, size);
+  d.Call([cinfo] { jpeg_read_header(cinfo, TRUE); });
+  ApplyDecodeOptions(cinfo, options);
+}
+
 }  // namespace
 
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
@@ -148,10 +158,7 @@ BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& opti
   MemorySource source;
   Decompressor d;
   j_decompress_ptr cinfo = d.get();
-  d.Call([cinfo] { jpeg_set_marker_processor(cinfo, JPEG_COM, SkipCommentMarker); });
-  AttachSource(cinfo, source, data, size);
-  d.Call([cinfo] { jpeg_read_header(cinfo, TRUE); });
-  ApplyDecodeOptions(cinfo, options);
+  ReadHeaders(d, source, data, size, options);
 
   if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB)
     throw JpegError("BMP output must be grayscale or RGB");
@@ -192,6 +199,59 @@ BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& opti
   d.Call([cinfo] { jpeg_finish_decompress(cinfo); });
   d.Destroy();
   return image;
+}
+
+void DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& options,
+                   const RowStore& store, const DecodeLimits& limits) {
+  if (options.NumOfColors != TNumOfColors::TrueColor || options.GrayScale)
+    throw JpegError("A top-down picture is decoded in true colour");
+  MemorySource source;
+  Decompressor d;
+  j_decompress_ptr cinfo = d.get();
+  ReadHeaders(d, source, data, size, options);
+  if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB)
+    throw JpegError("A top-down picture must be grayscale or RGB");
+  // libjpeg-turbo writes the DIB's byte order itself, grey as three equal
+  // channels.
+  cinfo->out_color_space = JCS_EXT_BGR;
+  d.Call([cinfo] { jpeg_calc_output_dimensions(cinfo); });
+  const uint64_t stride = bmp::Stride(cinfo->output_width, 24);
+  const uint64_t bytes = stride * cinfo->output_height;
+  const uint64_t limit = std::min(limits.MaxBmpBytes, kMaxBmpFileSize);
+  if (bytes > limit)
+    throw JpegTooLarge("Image too large for a picture: " + Pixels(cinfo) + " make " +
+                           Amount(bytes) + ", at most " + Amount(limit) + " allowed",
+                       bytes, limit);
+  LimitWorkingMemory(d, limits);
+  uint8_t* const first = store(cinfo->output_width, cinfo->output_height, size_t(stride));
+  if (!first) throw JpegOutOfMemory("Insufficient memory for the picture (" + Amount(bytes) + ")");
+  d.Call([cinfo] { jpeg_start_decompress(cinfo); });
+  while (cinfo->output_scanline < cinfo->output_height) {
+    JSAMPROW rows[1] = {first + size_t(stride) * cinfo->output_scanline};
+    JDIMENSION read = 0;
+    d.Call([cinfo, &rows, &read] { read = jpeg_read_scanlines(cinfo, rows, 1); });
+    if (read != 1) d.Call([cinfo] { ERREXIT(cinfo, JERR_CANT_SUSPEND); });
+    std::memset(rows[0] + size_t(cinfo->output_width) * 3, 0,
+                size_t(stride) - size_t(cinfo->output_width) * 3);
+  }
+  d.Call([cinfo] { jpeg_finish_decompress(cinfo); });
+  d.Destroy();
+}
+
+TopDownPicture DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& options,
+                             const DecodeLimits& limits) {
+  TopDownPicture p;
+  DecodeTopDown(
+      data, size, options,
+      [&p](uint32_t width, uint32_t height, size_t stride) {
+        p.width = width;
+        p.height = height;
+        p.stride = stride;
+        p.pixels = Allocate<BmpBytes>("picture", uint64_t(stride) * height, stride * height);
+        return p.pixels.data();
+      },
+      limits);
+  return p;
 }
 
 }  // namespace jpegbmp

@@ -95,4 +95,30 @@ struct DecodeLimits {
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
                      const DecodeProgress& progress = {}, const DecodeLimits& limits = {});
 
+// A 24-bit picture as a top-down DIB holds it: rows top first, each pixel
+// blue, green, red, each row padded with zeros to a multiple of four bytes.
+struct TopDownPicture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  size_t stride = 0;
+  BmpBytes pixels;  // height rows of stride bytes
+};
+
+// Where a top-down decode puts its rows: called once, when the output size is
+// known and before any row is decoded, with the stride of a 24-bit DIB of
+// that width. Returns the first row; row y starts y * stride bytes after it.
+// A null pointer ends the decode with JpegOutOfMemory.
+using RowStore = std::function<uint8_t*(uint32_t width, uint32_t height, size_t stride)>;
+
+// Decodes into a 24-bit top-down picture, at the options' scale (a grey JPEG
+// comes out grey in all three channels). The output must be true colour
+// and not GrayScale, or it is JpegError before anything is decoded; for the
+// limits the picture's bytes count as the BMP bytes. Otherwise fails as
+// DecodeToBmp does; after a failure once rows were asked for, the rows hold
+// a part of the picture and are not to be shown.
+void DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& options,
+                   const RowStore& store, const DecodeLimits& limits = {});
+TopDownPicture DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& options,
+                             const DecodeLimits& limits = {});
+
 }  // namespace jpegbmp

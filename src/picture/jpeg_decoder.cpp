@@ -183,6 +183,8 @@ void ApplyDecodeOptions(j_decompress_ptr cinfo, const DecodeOptions& o) {
   if (o.GrayScale) cinfo->out_color_space = JCS_GRAYSCALE;
   if (o.NoSmooth) cinfo->do_fancy_upsampling = FALSE;
   if (o.OnePass) cinfo->two_pass_quantize = FALSE;
+  cinfo->scale_num = o.ScaleNum;
+  cinfo->scale_denom = o.ScaleDenom;
 }
 
 uint64_t WholeImageBytes(j_decompress_ptr cinfo, bool multipleScans) {

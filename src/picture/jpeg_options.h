@@ -17,4 +17,8 @@ struct DecodeOptions {
   bool GrayScale = false;
   bool NoSmooth = false;
   bool OnePass = false;
+  // The output's size as a fraction of the frame's, rounded up by libjpeg to
+  // the M/8 (M = 1..16) it scales to in the inverse DCT, as djpeg -scale.
+  uint8_t ScaleNum = 1;
+  uint8_t ScaleDenom = 1;
 };

@@ -1,6 +1,6 @@
 #include "ui/application.h"
 
-#include "ui/control.h"
+#include "ui/compositor.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -32,7 +32,7 @@ void Application::Adopt(std::unique_ptr<Form> form) {
 void Application::Run() {
   if (threadId_ == 0) threadId_ = GetCurrentThreadId();
   if (mainForm_ && !terminated_) mainForm_->Show();
-  GraphicControl::FlushPendingInvalidations();
+  Compositor::FlushPending();
   MSG msg;
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -42,12 +42,12 @@ void Application::Run() {
       DispatchMessageA(&msg);
     }
     // What the handler drew reaches the window system in one go.
-    GraphicControl::FlushPendingInvalidations();
+    Compositor::FlushPending();
   }
 }
 
 void Application::ProcessMessages() {
-  GraphicControl::FlushPendingInvalidations();
+  Compositor::FlushPending();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -58,7 +58,7 @@ void Application::ProcessMessages() {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    GraphicControl::FlushPendingInvalidations();
+    Compositor::FlushPending();
   }
 }
 

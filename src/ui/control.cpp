@@ -1,11 +1,8 @@
 #include "ui/control.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
 
 #include "ui/application.h"
-#include "ui/canvas.h"
 #include "ui/exception.h"
 
 namespace ui {
@@ -39,33 +36,11 @@ void Control::SetVisible(bool v) {
 
 // --- GraphicControl -------------------------------------------------------
 
-namespace {
-// Controls with changes waiting for FlushInvalidation; GUI thread only.
-std::vector<GraphicControl*>& Pending() {
-  static std::vector<GraphicControl*> pending;
-  return pending;
-}
-}  // namespace
-
-GraphicControl::~GraphicControl() {
-  auto& p = Pending();
-  p.erase(std::remove(p.begin(), p.end(), this), p.end());
-}
-
-void GraphicControl::DeferInvalidation() {
-  auto& p = Pending();
-  if (std::find(p.begin(), p.end(), this) == p.end()) p.push_back(this);
-}
-
-void GraphicControl::FlushPendingInvalidations() {
-  std::vector<GraphicControl*> now;
-  now.swap(Pending());
-  for (GraphicControl* g : now) g->FlushInvalidation();
-}
+GraphicControl::~GraphicControl() { Compositor::Forget(this); }
 
 void GraphicControl::SetBounds(int left, int top, int width, int height) {
   if (left != left_ || top != top_ || width != width_ || height != height_)
-    FlushPendingInvalidations();
+    Compositor::FlushPending();
   Control::SetBounds(left, top, width, height);
 }
 
@@ -74,7 +49,7 @@ void GraphicControl::Invalidate() {
 }
 
 void GraphicControl::BoundsChanged(const RECT& oldBounds) {
-  if (parent_ && visible_) parent_->GraphicChildMoved(*this, oldBounds);
+  if (parent_ && visible_) parent_->GetCompositor().ChildMoved(*this, oldBounds);
 }
 
 void GraphicControl::VisibilityChanged() {
@@ -185,133 +160,6 @@ void WinControl::InvalidateArea(const RECT& r) {
   if (HandleAllocated()) InvalidateRect(Handle(), &r, FALSE);
 }
 
-namespace {
-
-UniqueRegion RectRegion(const RECT& r) { return UniqueRegion(CreateRectRgnIndirect(&r)); }
-
-void AddRect(HRGN to, const RECT& r) {
-  if (IsRectEmpty(&r)) return;
-  UniqueRegion piece = RectRegion(r);
-  CombineRgn(to, to, piece.get(), RGN_OR);
-}
-
-std::vector<RECT> RegionRects(HRGN rgn) {
-  std::vector<RECT> rects;
-  const DWORD size = GetRegionData(rgn, 0, nullptr);
-  if (size == 0) return rects;
-  std::vector<char> buffer(size);
-  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-  if (GetRegionData(rgn, size, data) == 0) return rects;
-  const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
-  rects.assign(first, first + data->rdh.nCount);
-  return rects;
-}
-
-}  // namespace
-
-void WinControl::InvalidateAreas(const std::vector<RECT>& parts) {
-  if (!HandleAllocated() || parts.empty()) return;
-  if (parts.size() == 1) return InvalidateArea(parts[0]);
-  UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
-  for (const RECT& r : parts) AddRect(all.get(), r);
-  InvalidateRgn(Handle(), all.get(), FALSE);
-}
-
-void WinControl::GraphicChildMoved(const GraphicControl& child, const RECT& oldBounds) {
-  if (!HandleAllocated()) return;
-  // What was drawn before the move must be in the update region before
-  // pixels on screen are copied.
-  GraphicControl::FlushPendingInvalidations();
-  if (ScrollMovedChild(child, oldBounds)) return;
-  InvalidateArea(oldBounds);
-  InvalidateArea(child.BoundsRect());
-}
-
-namespace {
-constexpr int kMaxScrollStep = 8;
-}  // namespace
-
-bool WinControl::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
-  const RECT n = child.BoundsRect();
-  const int dx = n.left - o.left, dy = n.top - o.top;
-  const int w = o.right - o.left, h = o.bottom - o.top;
-  // Straight moves only: one copy per move keeps the order of reads and
-  // writes trivial.
-  if ((dx == 0) == (dy == 0) || n.right - n.left != w || n.bottom - n.top != h) return false;
-  // Only the short steps of a drifting picture. A long jump (the new place
-  // at an activation, after another window was active) was seen to copy
-  // pixels that were not right on screen under Wine; repainting once costs
-  // little.
-  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep || !child.Opaque())
-    return false;
-  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
-  if (!IsWindowVisible(Handle()) || IsIconic(Handle())) return false;
-  for (Control* c : children_)
-    if (dynamic_cast<WinControl*>(c) && c->Visible()) return false;  // child windows clip the copy
-
-  RECT client;
-  GetClientRect(Handle(), &client);
-  RECT shifted = client, src, dst;
-  OffsetRect(&shifted, -dx, -dy);
-  // Pixels of the old place that stay on screen after the move.
-  if (!IntersectRect(&src, &o, &client) || !IntersectRect(&src, &src, &shifted)) return false;
-  dst = src;
-  OffsetRect(&dst, dx, dy);
-
-  UniqueRegion stale(CreateRectRgn(0, 0, 0, 0));
-  const bool anyStale = GetUpdateRgn(Handle(), stale.get(), FALSE) > NULLREGION;
-  UniqueRegion repaint(CreateRectRgn(0, 0, 0, 0));
-  ScrollWindowEx(Handle(), dx, dy, &src, &dst, repaint.get(), nullptr, 0);
-
-  // Everything the move touched, except what the copy put in place.
-  RECT touched;
-  UnionRect(&touched, &o, &n);
-  IntersectRect(&touched, &touched, &client);
-  UniqueRegion rest = RectRegion(touched), copied = RectRegion(dst);
-  CombineRgn(rest.get(), rest.get(), copied.get(), RGN_DIFF);
-  CombineRgn(repaint.get(), repaint.get(), rest.get(), RGN_OR);
-  // Pixels copied from a place still waiting for its paint are stale too.
-  if (anyStale) {
-    UniqueRegion from = RectRegion(src);
-    CombineRgn(stale.get(), stale.get(), from.get(), RGN_AND);
-    OffsetRgn(stale.get(), dx, dy);
-    CombineRgn(repaint.get(), repaint.get(), stale.get(), RGN_OR);
-  }
-  // Controls above it were copied along or copied over.
-  bool above = false;
-  for (Control* c : children_) {
-    if (c == &child) {
-      above = true;
-      continue;
-    }
-    if (!above || !c->Visible()) continue;
-    RECT r = c->BoundsRect(), moved = r, part;
-    OffsetRect(&moved, dx, dy);
-    if (IntersectRect(&part, &r, &dst)) AddRect(repaint.get(), part);
-    if (IntersectRect(&part, &moved, &dst)) AddRect(repaint.get(), part);
-  }
-  InvalidateRgn(Handle(), repaint.get(), FALSE);
-  return true;
-}
-
-void WinControl::PaintUpdateRegion() {
-  UniqueRegion update(CreateRectRgn(0, 0, 0, 0));
-  const int kind = GetUpdateRgn(Handle(), update.get(), FALSE);
-  PaintGuard paint(Handle());
-  const RECT& box = paint.area();
-  if (kind == COMPLEXREGION) {
-    const std::vector<RECT> rects = RegionRects(update.get());
-    long long pieces = 0;
-    for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
-    const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
-    if (!rects.empty() && rects.size() <= 512 && pieces * 2 < whole) {
-      for (const RECT& r : rects) PaintClient(paint.dc(), r);
-      return;
-    }
-  }
-  PaintClient(paint.dc(), box);
-}
-
 int WinControl::ClientWidth() const {
   if (!hwnd_) return width_;
   RECT r;
@@ -332,90 +180,6 @@ void WinControl::RealignChildren() {
   GetClientRect(Handle(), &client);
   for (Control* c : children_)
     if (c->align == Align::Client) c->SetBounds(0, 0, client.right, client.bottom);
-}
-
-void WinControl::PaintClient(HDC dc, const RECT& area) {
-  if (area.right <= area.left || area.bottom <= area.top) return;
-  if (PaintDirect(dc, area)) return;
-  // Only the rows where controls overlap (the credits line over the band)
-  // need composing; the rest can still go straight to the screen.
-  constexpr int kBandRows = 64;
-  for (int top = area.top; top < area.bottom; top += kBandRows) {
-    const RECT band{area.left, top, area.right, std::min(int(area.bottom), top + kBandRows)};
-    if (!PaintDirect(dc, band)) PaintBuffered(dc, band);
-  }
-}
-
-// Straight to dc when every graphic child in the area is opaque and none
-// overlaps another there: every pixel is then written once, so nothing
-// flickers.
-bool WinControl::PaintDirect(HDC dc, const RECT& area) {
-  std::vector<GraphicControl*> shown;
-  for (Control* c : children_) {
-    auto* g = dynamic_cast<GraphicControl*>(c);
-    if (!g || !g->Visible()) continue;
-    RECT bounds = g->BoundsRect(), part;
-    if (!IntersectRect(&part, &bounds, &area)) continue;
-    if (!g->Opaque()) return false;
-    for (GraphicControl* below : shown) {
-      RECT b = below->BoundsRect(), both;
-      if (IntersectRect(&both, &b, &part)) return false;
-    }
-    shown.push_back(g);
-  }
-  UniqueRegion bare = RectRegion(area);
-  for (GraphicControl* g : shown) {
-    UniqueRegion covered = RectRegion(g->BoundsRect());
-    CombineRgn(bare.get(), bare.get(), covered.get(), RGN_DIFF);
-  }
-  RECT box;
-  if (GetRgnBox(bare.get(), &box) != NULLREGION) {
-    UniqueBrush background(CreateSolidBrush(ToColorRef(color)));
-    FillRgn(dc, bare.get(), background.get());
-  }
-  POINT origin;
-  for (GraphicControl* g : shown) {
-    RECT clip, bounds = g->BoundsRect();
-    IntersectRect(&clip, &bounds, &area);
-    OffsetRect(&clip, -g->Left(), -g->Top());
-    SetViewportOrgEx(dc, g->Left(), g->Top(), &origin);
-    g->Paint(dc, clip);
-    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-  }
-  return true;
-}
-
-// Composes the area off screen, then copies it in one go.
-void WinControl::PaintBuffered(HDC dc, const RECT& area) {
-  const int w = area.right - area.left, h = area.bottom - area.top;
-  if (!bufferDC_) {
-    bufferDC_.reset(CreateCompatibleDC(dc));
-    if (!bufferDC_) ThrowOutOfMemory();
-  }
-  if (!buffer_ || bufferWidth_ < w) {
-    // Grows to the widest band asked for; the bands of PaintClient are at
-    // most 64 rows high.
-    UniqueBitmap grown(CreateCompatibleBitmap(dc, std::max(w, bufferWidth_), std::max(h, 64)));
-    if (!grown) ThrowOutOfMemory();
-    bufferSelected_.Select(bufferDC_.get(), grown.get());
-    buffer_ = std::move(grown);  // the old one is out of the DC by now
-    bufferWidth_ = std::max(w, bufferWidth_);
-  }
-  HDC mem = bufferDC_.get();
-  SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
-  UniqueBrush background(CreateSolidBrush(ToColorRef(color)));
-  ::FillRect(mem, &area, background.get());
-  for (Control* c : children_) {
-    auto* g = dynamic_cast<GraphicControl*>(c);
-    if (!g || !g->Visible()) continue;
-    RECT bounds = g->BoundsRect(), clip;
-    if (!IntersectRect(&clip, &bounds, &area)) continue;
-    SetViewportOrgEx(mem, g->Left() - area.left, g->Top() - area.top, nullptr);
-    OffsetRect(&clip, -g->Left(), -g->Top());
-    g->Paint(mem, clip);
-  }
-  SetViewportOrgEx(mem, 0, 0, nullptr);
-  BitBlt(dc, area.left, area.top, w, h, mem, 0, 0, SRCCOPY);
 }
 
 LRESULT WinControl::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -456,7 +220,7 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 1;  // the paint covers everything
     case WM_PAINT:
       if (nativeProc_) break;
-      PaintUpdateRegion();
+      compositor_.PaintUpdateRegion();
       return 0;
     case WM_SIZE: RealignChildren(); break;
     case WM_MOUSEMOVE: {

@@ -1,6 +1,8 @@
 // Controls: the base with a place on its parent, graphic controls that the
 // parent paints (labels, pictures) and windowed controls (forms, panels,
-// native buttons). Positions are relative to the parent's client area.
+// native buttons). Positions are relative to the parent's client area. How
+// a windowed control paints its graphic children is its compositor's
+// (ui/compositor.h).
 #pragma once
 #include <windows.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/compositor.h"
 #include "ui/handle.h"
 
 namespace ui {
@@ -83,15 +86,13 @@ class GraphicControl : public Control {
   // stands where they were drawn.
   void SetBounds(int left, int top, int width, int height) override;
   // Hands the changes collected since the last call to the window system
-  // (one invalidation for many small drawings).
+  // (one invalidation for many small drawings); run by the compositor's
+  // flush.
   virtual void FlushInvalidation() {}
-  // Flushes every control with changes waiting; the message loop runs it
-  // after each message, and a move runs it before copying what is on screen.
-  static void FlushPendingInvalidations();
 
  protected:
   // Asks for FlushInvalidation at the next flush.
-  void DeferInvalidation();
+  void DeferInvalidation() { Compositor::Defer(this); }
   void BoundsChanged(const RECT& oldBounds) override;
   void VisibilityChanged() override;
 };
@@ -122,11 +123,10 @@ class WinControl : public Control {
   void Invalidate() override;
   void InvalidateArea(const RECT& r);
   // Several parts, with one call to the window system.
-  void InvalidateAreas(const std::vector<RECT>& parts);
-  // Repaints after a graphic child moved from oldBounds. A short straight
-  // move of an opaque child copies the pixels already on screen and
-  // repaints only what that cannot give.
-  void GraphicChildMoved(const GraphicControl& child, const RECT& oldBounds);
+  void InvalidateAreas(const std::vector<RECT>& parts) { compositor_.Invalidate(parts); }
+  // Paints the background and the graphic children, and repaints after
+  // they move or change.
+  Compositor& GetCompositor() { return compositor_; }
 
   // Background colour as 0xRRGGBB; painted behind graphic children.
   uint32_t color = 0xF0F0F0;
@@ -154,35 +154,20 @@ class WinControl : public Control {
     (void)msg, (void)wp, (void)lp, (void)result;
     return false;
   }
-  // Paints the background and the graphic children, each pixel once: where
-  // opaque children lie side by side straight on dc, elsewhere through a
-  // kept buffer of a few rows.
-  void PaintClient(HDC dc, const RECT& area);
   void RealignChildren();
   void VisibilityChanged() override;
-  // WM_PAINT: the update region rectangle by rectangle when it is made of
-  // small pieces (the strips a scroll leaves, the cells a hand tick
-  // changes), else its bounding box.
-  void PaintUpdateRegion();
   // Windows of native controls keep their own procedure; subclassing keeps
   // it as the default.
   WNDPROC nativeProc_ = nullptr;
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  bool ScrollMovedChild(const GraphicControl& child, const RECT& oldBounds);
   bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-  bool PaintDirect(HDC dc, const RECT& area);
-  void PaintBuffered(HDC dc, const RECT& area);
   friend class Form;
 
   UniqueWindow hwnd_;
-  // The buffer of PaintBuffered, kept between paints.
-  UniqueMemoryDC bufferDC_;
-  UniqueBitmap buffer_;
-  SelectGuard bufferSelected_;
-  int bufferWidth_ = 0;
   std::vector<Control*> children_;
+  Compositor compositor_{*this};
 };
 
 }  // namespace ui

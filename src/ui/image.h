@@ -4,10 +4,9 @@
 // one control never changes another.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
 #include "ui/bitmap.h"
+#include "ui/compositor.h"
 #include "ui/control.h"
 
 namespace ui {
@@ -51,10 +50,8 @@ class Image : public GraphicControl, private BitmapObserver {
   void BitmapChanged(const RECT& r) override;
   Bitmap picture_{this};
   // Changed parts of the picture not yet handed to the window system, in
-  // picture coordinates: parts within one of the bitmap's cells joined per
-  // cell (what line drawing reports), larger ones merged where they overlap.
-  std::unordered_map<uint64_t, RECT> changedCells_;
-  std::vector<RECT> changed_;
+  // picture coordinates, joined per cell of the bitmap.
+  PendingChanges changed_{Bitmap::kCell};
 };
 
 }  // namespace ui

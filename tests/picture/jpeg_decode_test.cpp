@@ -1,5 +1,5 @@
 // The decoder on its own: error policy, data source, comment skipping, the
-// BMP layout and progress. Runs natively, under the sanitizers and, with the
+// BMP layout, progress and the top-down picture. Runs natively, under the sanitizers and, with the
 // cross-built libjpeg, under Wine.
 #include <gtest/gtest.h>
 
@@ -461,6 +461,116 @@ TEST(Options, FastProcessingIsFastDctWithoutFancyUpsampling) {
   spelled.DCTMethod = TDCTMethod::FastInteg;
   spelled.NoSmooth = true;
   EXPECT_EQ(Decode(jpeg, fast), Decode(jpeg, spelled));
+}
+
+// ---------------------------------------------------------------- top-down
+
+DecodeOptions Scaled(int num, int denom) {
+  DecodeOptions o = TrueColor();
+  o.ScaleNum = uint8_t(num);
+  o.ScaleDenom = uint8_t(denom);
+  return o;
+}
+
+// The same picture as the BMP decode with the same options (which the oracle
+// test holds to djpeg), rows top first; grey spread over three channels.
+TEST(TopDown, IsTheBmpsPictureTopFirstAtEveryScale) {
+  const Bytes colour = MakeJpeg(Colour(45, 31)), grey = MakeJpeg(Grey(29, 17));
+  for (const Bytes* jpeg : {&colour, &grey})
+    for (int m : {1, 3, 8, 10, 16}) {
+      SCOPED_TRACE(std::string(jpeg == &grey ? "grey" : "colour") + " at " + std::to_string(m) + "/8");
+      const DecodeOptions o = Scaled(m, 8);
+      const BmpBytes bmp = Decode(*jpeg, o);
+      const BmpView v(bmp.data(), bmp.size());
+      const jpegbmp::TopDownPicture p = jpegbmp::DecodeTopDown(jpeg->data(), jpeg->size(), o);
+      ASSERT_EQ(int32_t(p.width), v.Width());
+      ASSERT_EQ(int32_t(p.height), v.Height());
+      EXPECT_EQ(p.stride, size_t(bmp::Stride(p.width, 24)));
+      ASSERT_EQ(p.pixels.size(), p.stride * p.height);
+      for (uint32_t y = 0; y < p.height; ++y) {
+        const uint8_t* row = p.pixels.data() + y * p.stride;
+        for (uint32_t x = 0; x < p.width; ++x)
+          for (int c = 0; c < 3; ++c) {
+            const uint8_t want = v.BitCount() == 24 ? v.Row(int(y))[3 * x + c] : v.Row(int(y))[x];
+            ASSERT_EQ(row[3 * x + c], want) << x << "," << y << " channel " << c;
+          }
+        for (size_t i = 3 * size_t(p.width); i < p.stride; ++i) ASSERT_EQ(row[i], 0) << "padding of row " << y;
+      }
+    }
+}
+
+// libjpeg's M/8 sizes: the frame's times M/8, rounded up.
+TEST(TopDown, AsksForTheScaledSizeAndADibStride) {
+  const Bytes jpeg = MakeJpeg(Colour(45, 31));
+  struct Case {
+    int num, denom;
+    uint32_t width, height;
+    size_t stride;
+  };
+  for (const Case& c : std::vector<Case>{
+           {1, 1, 45, 31, 136}, {10, 8, 57, 39, 172}, {12, 8, 68, 47, 204}, {16, 8, 90, 62, 272}, {3, 4, 34, 24, 104}}) {
+    uint32_t w = 0, h = 0;
+    size_t stride = 0;
+    std::vector<uint8_t> rows;
+    jpegbmp::DecodeTopDown(jpeg.data(), jpeg.size(), Scaled(c.num, c.denom),
+                           [&](uint32_t width, uint32_t height, size_t s) {
+                             w = width;
+                             h = height;
+                             stride = s;
+                             rows.assign(s * height, 0xAA);
+                             return rows.data();
+                           });
+    EXPECT_EQ(w, c.width) << c.num << "/" << c.denom;
+    EXPECT_EQ(h, c.height) << c.num << "/" << c.denom;
+    EXPECT_EQ(stride, c.stride) << c.num << "/" << c.denom;
+  }
+}
+
+// Refused before the rows are asked for, except a broken scan, which is
+// found while decoding.
+TEST(TopDown, Refusals) {
+  const Bytes good = MakeJpeg(Colour(40, 24));
+  DecodeOptions quantised = Scaled(8, 8);
+  quantised.NumOfColors = TNumOfColors::_256;
+  jpegbmp::DecodeLimits small;
+  small.MaxBmpBytes = 40 * 3 * 24 - 1;
+  struct Case {
+    const char* name;
+    Bytes jpeg;
+    DecodeOptions options;
+    jpegbmp::DecodeLimits limits;
+    std::string message;
+    bool asked;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"quantised", good, quantised, {}, "A top-down picture is decoded in true colour", false},
+           {"grayscale", good, Gray(Scaled(8, 8)), {}, "A top-down picture is decoded in true colour", false},
+           {"cmyk", MakeJpeg(Cmyk()), Scaled(8, 8), {}, "A top-down picture must be grayscale or RGB", false},
+           {"too_large", good, Scaled(8, 8), small,
+            "Image too large for a picture: 40 x 24 pixels make 2880 bytes, at most 2879 bytes allowed", false},
+           {"not_jpeg", {'h', 'i'}, Scaled(8, 8), {}, "Not a JPEG file: starts with 0x68 0x69", false},
+           {"truncated", Truncated(good, good.size() - 40), Scaled(8, 8), {}, "Premature end of JPEG file", true},
+       }) {
+    bool asked = false;
+    std::vector<uint8_t> rows;
+    std::string message = "(decoded)";
+    try {
+      jpegbmp::DecodeTopDown(c.jpeg.data(), c.jpeg.size(), c.options,
+                             [&](uint32_t, uint32_t height, size_t stride) {
+                               asked = true;
+                               rows.resize(stride * height);
+                               return rows.data();
+                             },
+                             c.limits);
+    } catch (const JpegError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.message) << c.name;
+    EXPECT_EQ(asked, c.asked) << c.name;
+  }
+  EXPECT_THROW(jpegbmp::DecodeTopDown(good.data(), good.size(), Scaled(8, 8),
+                                      [](uint32_t, uint32_t, size_t) -> uint8_t* { return nullptr; }),
+               jpegbmp::JpegOutOfMemory);
 }
 
 }  // namespace

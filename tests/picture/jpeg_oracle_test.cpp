@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/bmp_view.h"
 #include "picture/jpeg_bmp.h"
 #include "picture/jpeg_maker.h"
 
@@ -128,8 +129,10 @@ struct OptionSet {
 };
 
 DecodeOptions Make(TNumOfColors n, TDCTMethod d, TDither t, bool fast = false, bool grey = false,
-                   bool nosmooth = false, bool onepass = false) {
+                   bool nosmooth = false, bool onepass = false, int scaleNum = 1, int scaleDenom = 1) {
   DecodeOptions o;
+  o.ScaleNum = uint8_t(scaleNum);
+  o.ScaleDenom = uint8_t(scaleDenom);
   o.NumOfColors = n;
   o.DCTMethod = d;
   o.Dither = t;
@@ -164,6 +167,9 @@ const std::vector<OptionSet>& OptionSets() {
       {"float_dct", Make(N::TrueColor, D::FloatingPoint, T::FS)},
       {"no_smooth", Make(N::TrueColor, D::Integ, T::FS, false, false, true)},
       {"no_smooth_16", Make(N::_16, D::Integ, T::FS, false, false, true)},
+      {"scale_13_8", Make(N::TrueColor, D::Integ, T::FS, false, false, false, false, 13, 8)},
+      {"scale_3_8_256", Make(N::_256, D::Integ, T::FS, false, false, false, false, 3, 8)},
+      {"scale_2_3_fast_grey", Make(N::TrueColor, D::Integ, T::FS, true, true, false, false, 2, 3)},
   };
   return sets;
 }
@@ -181,6 +187,8 @@ std::string DjpegSwitches(const DecodeOptions& o) {
   if (o.GrayScale) s += " -grayscale";
   if (o.NoSmooth) s += " -nosmooth";
   if (o.OnePass) s += " -onepass";
+  if (o.ScaleNum != 1 || o.ScaleDenom != 1)
+    s += " -scale " + std::to_string(o.ScaleNum) + "/" + std::to_string(o.ScaleDenom);
   return s;
 }
 
@@ -193,6 +201,8 @@ std::string Jpeg2bmpSwitches(const DecodeOptions& o) {
   if (o.GrayScale) s += " --grayscale";
   if (o.NoSmooth) s += " --nosmooth";
   if (o.OnePass) s += " --onepass";
+  if (o.ScaleNum != 1 || o.ScaleDenom != 1)
+    s += " --scale " + std::to_string(o.ScaleNum) + "/" + std::to_string(o.ScaleDenom);
   return s;
 }
 
@@ -290,6 +300,40 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Every M/8 libjpeg scales to, in true colour as the display decodes its map:
+// the BMP and the top-down picture both hold djpeg's pixels.
+class ScaledAgainstDjpeg : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScaledAgainstDjpeg, BmpAndTopDownHoldDjpegsPixels) {
+  const int m = GetParam();
+  DecodeOptions o = Make(N::TrueColor, D::Integ, T::FS, false, false, false, false, m, 8);
+  for (const char* name : {"testorig.jpg", "colour_444", "colour_420", "progressive", "grey", "three_wide", "one_pixel"}) {
+    SCOPED_TRACE(name);
+    const std::string in = FixturePath(name);
+    const ToolRun djpeg = Djpeg(in, o, (WorkDir() / (std::string(name) + "-scaled.bmp")).string());
+    ASSERT_EQ(djpeg.status, 0) << djpeg.stderr_;
+    const Ours ours = DecodeFile(in, o);
+    ASSERT_TRUE(ours.ok) << ours.error;
+    EXPECT_TRUE(ours.bmp == djpeg.output) << FirstDifference(ours.bmp, djpeg.output);
+
+    const Bytes jpeg = ReadFile(in);
+    const jpegbmp::TopDownPicture p = jpegbmp::DecodeTopDown(jpeg.data(), jpeg.size(), o);
+    const BmpView v(djpeg.output.data(), djpeg.output.size());
+    ASSERT_EQ(int32_t(p.width), v.Width());
+    ASSERT_EQ(int32_t(p.height), v.Height());
+    for (uint32_t y = 0; y < p.height; ++y)
+      for (uint32_t x = 0; x < p.width; ++x)
+        for (int c = 0; c < 3; ++c) {
+          // djpeg writes grey as 8-bit indices into a grey ramp.
+          const uint8_t want = v.BitCount() == 24 ? v.Row(int(y))[3 * x + c] : v.Row(int(y))[x];
+          ASSERT_EQ(p.pixels[y * p.stride + 3 * x + c], want) << x << "," << y;
+        }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Eighths, ScaledAgainstDjpeg, ::testing::Range(1, 17),
+                         [](const auto& info) { return "scale_" + std::to_string(info.param) + "_8"; });
+
 // The oracle must see real work: the fixtures decode, and warnings and errors
 // do happen where expected.
 TEST(AgainstDjpegFixtures, CoverSuccessWarningAndError) {
@@ -341,6 +385,8 @@ TEST(Jpeg2bmpFailures, PrintTheTextAndExitOne) {
            {" " + FixturePath("grey") + " " + out + " --dct slow", "jpeg2bmp: bad value for --dct"},
            {" " + FixturePath("grey") + " " + out + " --colors", "jpeg2bmp: bad value for --colors"},
            {" " + FixturePath("grey") + " " + out + " --sharpen", "jpeg2bmp: unknown option --sharpen"},
+           {" " + FixturePath("grey") + " " + out + " --scale 0/8", "jpeg2bmp: bad value for --scale"},
+           {" " + FixturePath("grey") + " " + out + " --scale 3", "jpeg2bmp: bad value for --scale"},
            {"", "usage: jpeg2bmp IN.jpg OUT.bmp [--colors 16|256|true] [--dct int|fast|float]"},
        }) {
     const ToolRun tool = RunTool(HORALUX_JPEG2BMP, c.args, out);

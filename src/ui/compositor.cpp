@@ -1,0 +1,313 @@
+#include "ui/compositor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "ui/canvas.h"
+#include "ui/control.h"
+#include "ui/exception.h"
+
+namespace ui {
+
+// --- PendingChanges ---------------------------------------------------------
+
+void PendingChanges::Add(const RECT& r) {
+  const int k = cellSize_;
+  if (r.left >= 0 && r.top >= 0 && r.left / k == (r.right - 1) / k &&
+      r.top / k == (r.bottom - 1) / k) {
+    const uint64_t cell = uint64_t(r.top / k) << 32 | uint32_t(r.left / k);
+    auto [it, fresh] = cells_.emplace(cell, r);
+    if (!fresh) UnionRect(&it->second, &it->second, &r);
+    return;
+  }
+  RECT merged = r;
+  // Absorb every part that overlaps, until none does; parts that only
+  // touch stay apart.
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      const RECT& c = parts_[i];
+      RECT both;
+      if (IntersectRect(&both, &c, &merged)) {
+        UnionRect(&merged, &merged, &c);
+        parts_.erase(parts_.begin() + long(i));
+        again = true;
+        break;
+      }
+    }
+  }
+  parts_.push_back(merged);
+  if (parts_.size() > kMaxParts) {
+    RECT all = parts_[0];
+    for (const RECT& c : parts_) UnionRect(&all, &all, &c);
+    parts_.assign(1, all);
+  }
+}
+
+std::vector<RECT> PendingChanges::Take() {
+  std::vector<RECT> parts;
+  parts.swap(parts_);
+  for (const auto& cell : cells_) parts.push_back(cell.second);
+  cells_.clear();
+  return parts;
+}
+
+// --- Waiting flushes --------------------------------------------------------
+
+namespace {
+// Controls with changes waiting for FlushInvalidation; GUI thread only.
+std::vector<GraphicControl*>& Pending() {
+  static std::vector<GraphicControl*> pending;
+  return pending;
+}
+}  // namespace
+
+void Compositor::Defer(GraphicControl* control) {
+  auto& p = Pending();
+  if (std::find(p.begin(), p.end(), control) == p.end()) p.push_back(control);
+}
+
+void Compositor::Forget(GraphicControl* control) {
+  auto& p = Pending();
+  p.erase(std::remove(p.begin(), p.end(), control), p.end());
+}
+
+void Compositor::FlushPending() {
+  std::vector<GraphicControl*> now;
+  now.swap(Pending());
+  for (GraphicControl* g : now) g->FlushInvalidation();
+}
+
+// --- Invalidation -----------------------------------------------------------
+
+namespace {
+
+UniqueRegion RectRegion(const RECT& r) { return UniqueRegion(CreateRectRgnIndirect(&r)); }
+
+void AddRect(HRGN to, const RECT& r) {
+  if (IsRectEmpty(&r)) return;
+  UniqueRegion piece = RectRegion(r);
+  CombineRgn(to, to, piece.get(), RGN_OR);
+}
+
+std::vector<RECT> RegionRects(HRGN rgn) {
+  std::vector<RECT> rects;
+  const DWORD size = GetRegionData(rgn, 0, nullptr);
+  if (size == 0) return rects;
+  std::vector<char> buffer(size);
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (GetRegionData(rgn, size, data) == 0) return rects;
+  const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
+  rects.assign(first, first + data->rdh.nCount);
+  return rects;
+}
+
+}  // namespace
+
+void Compositor::Invalidate(const std::vector<RECT>& parts) {
+  if (!owner_.HandleAllocated() || parts.empty()) return;
+  if (parts.size() == 1) return owner_.InvalidateArea(parts[0]);
+  UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
+  for (const RECT& r : parts) AddRect(all.get(), r);
+  InvalidateRgn(owner_.Handle(), all.get(), FALSE);
+}
+
+void Compositor::InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts) {
+  RECT shown = child.BoundsRect();
+  const RECT owner{0, 0, owner_.Width(), owner_.Height()};
+  if (!IntersectRect(&shown, &shown, &owner)) return;
+  std::vector<RECT> onOwner;
+  for (RECT r : parts) {
+    OffsetRect(&r, child.Left(), child.Top());
+    if (IntersectRect(&r, &r, &shown)) onOwner.push_back(r);
+  }
+  Invalidate(onOwner);
+}
+
+// --- Moves ------------------------------------------------------------------
+
+void Compositor::ChildMoved(const GraphicControl& child, const RECT& oldBounds) {
+  if (!owner_.HandleAllocated()) return;
+  // What was drawn before the move must be in the update region before
+  // pixels on screen are copied.
+  FlushPending();
+  if (ScrollMovedChild(child, oldBounds)) return;
+  owner_.InvalidateArea(oldBounds);
+  owner_.InvalidateArea(child.BoundsRect());
+}
+
+bool Compositor::ScrollMovedChild(const GraphicControl& child, const RECT& o) {
+  const HWND hwnd = owner_.Handle();
+  const RECT n = child.BoundsRect();
+  const int dx = n.left - o.left, dy = n.top - o.top;
+  const int w = o.right - o.left, h = o.bottom - o.top;
+  // Straight moves only: one copy per move keeps the order of reads and
+  // writes trivial.
+  if ((dx == 0) == (dy == 0) || n.right - n.left != w || n.bottom - n.top != h) return false;
+  // Only the short steps of a drifting picture. Under Wine a long jump
+  // (the new place at an activation) copies pixels that are not right on
+  // screen: a source wholly outside the clip rectangle is neither copied
+  // nor reported for repainting. Repainting once costs little. Guarded by
+  // the compositor test's JumpsWithinTheirWidth scenario (every run) and,
+  // now and then, by ScreenEquality.SecondActivationShowsThePlainRendering
+  // and MainFormTest.ScreenMatchesThePicturesAfterScrolling.
+  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep || !child.Opaque())
+    return false;
+  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+  if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) return false;
+  for (Control* c : owner_.Children())
+    if (dynamic_cast<WinControl*>(c) && c->Visible()) return false;  // child windows clip the copy
+
+  RECT client;
+  GetClientRect(hwnd, &client);
+  RECT shifted = client, src, dst;
+  OffsetRect(&shifted, -dx, -dy);
+  // Pixels of the old place that stay on screen after the move.
+  if (!IntersectRect(&src, &o, &client) || !IntersectRect(&src, &src, &shifted)) return false;
+  dst = src;
+  OffsetRect(&dst, dx, dy);
+
+  UniqueRegion stale(CreateRectRgn(0, 0, 0, 0));
+  const bool anyStale = GetUpdateRgn(hwnd, stale.get(), FALSE) > NULLREGION;
+  UniqueRegion repaint(CreateRectRgn(0, 0, 0, 0));
+  ScrollWindowEx(hwnd, dx, dy, &src, &dst, repaint.get(), nullptr, 0);
+
+  // Everything the move touched, except what the copy put in place.
+  RECT touched;
+  UnionRect(&touched, &o, &n);
+  IntersectRect(&touched, &touched, &client);
+  UniqueRegion rest = RectRegion(touched), copied = RectRegion(dst);
+  CombineRgn(rest.get(), rest.get(), copied.get(), RGN_DIFF);
+  CombineRgn(repaint.get(), repaint.get(), rest.get(), RGN_OR);
+  // Pixels copied from a place still waiting for its paint are stale too.
+  // Wine's copy marks them itself (the compositor test's change-then-move
+  // scenarios pass without this); the documented call does not promise it.
+  if (anyStale) {
+    UniqueRegion from = RectRegion(src);
+    CombineRgn(stale.get(), stale.get(), from.get(), RGN_AND);
+    OffsetRgn(stale.get(), dx, dy);
+    CombineRgn(repaint.get(), repaint.get(), stale.get(), RGN_OR);
+  }
+  // Controls above it were copied along or copied over.
+  bool above = false;
+  for (Control* c : owner_.Children()) {
+    if (c == &child) {
+      above = true;
+      continue;
+    }
+    if (!above || !c->Visible()) continue;
+    RECT r = c->BoundsRect(), moved = r, part;
+    OffsetRect(&moved, dx, dy);
+    if (IntersectRect(&part, &r, &dst)) AddRect(repaint.get(), part);
+    if (IntersectRect(&part, &moved, &dst)) AddRect(repaint.get(), part);
+  }
+  InvalidateRgn(hwnd, repaint.get(), FALSE);
+  return true;
+}
+
+// --- Painting ---------------------------------------------------------------
+
+void Compositor::PaintUpdateRegion() {
+  const HWND hwnd = owner_.Handle();
+  UniqueRegion update(CreateRectRgn(0, 0, 0, 0));
+  const int kind = GetUpdateRgn(hwnd, update.get(), FALSE);
+  PaintGuard paint(hwnd);
+  const RECT& box = paint.area();
+  if (kind == COMPLEXREGION) {
+    const std::vector<RECT> rects = RegionRects(update.get());
+    long long pieces = 0;
+    for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
+    const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
+    if (!rects.empty() && rects.size() <= kMaxPaintPieces && pieces * kPieceShareOfBox < whole) {
+      for (const RECT& r : rects) Paint(paint.dc(), r);
+      return;
+    }
+  }
+  Paint(paint.dc(), box);
+}
+
+void Compositor::Paint(HDC dc, const RECT& area) {
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  if (PaintDirect(dc, area)) return;
+  // Only the rows where controls overlap (the credits line over the band)
+  // need composing; the rest can still go straight to the screen.
+  for (int top = area.top; top < area.bottom; top += kBandRows) {
+    const RECT band{area.left, top, area.right, std::min(int(area.bottom), top + kBandRows)};
+    if (!PaintDirect(dc, band)) PaintBuffered(dc, band);
+  }
+}
+
+// Straight to dc when every graphic child in the area is opaque and none
+// overlaps another there: every pixel is then written once, so nothing
+// flickers.
+bool Compositor::PaintDirect(HDC dc, const RECT& area) {
+  std::vector<GraphicControl*> shown;
+  for (Control* c : owner_.Children()) {
+    auto* g = dynamic_cast<GraphicControl*>(c);
+    if (!g || !g->Visible()) continue;
+    RECT bounds = g->BoundsRect(), part;
+    if (!IntersectRect(&part, &bounds, &area)) continue;
+    if (!g->Opaque()) return false;
+    for (GraphicControl* below : shown) {
+      RECT b = below->BoundsRect(), both;
+      if (IntersectRect(&both, &b, &part)) return false;
+    }
+    shown.push_back(g);
+  }
+  UniqueRegion bare = RectRegion(area);
+  for (GraphicControl* g : shown) {
+    UniqueRegion covered = RectRegion(g->BoundsRect());
+    CombineRgn(bare.get(), bare.get(), covered.get(), RGN_DIFF);
+  }
+  RECT box;
+  if (GetRgnBox(bare.get(), &box) != NULLREGION) {
+    UniqueBrush background(CreateSolidBrush(ToColorRef(owner_.color)));
+    FillRgn(dc, bare.get(), background.get());
+  }
+  POINT origin;
+  for (GraphicControl* g : shown) {
+    RECT clip, bounds = g->BoundsRect();
+    IntersectRect(&clip, &bounds, &area);
+    OffsetRect(&clip, -g->Left(), -g->Top());
+    SetViewportOrgEx(dc, g->Left(), g->Top(), &origin);
+    g->Paint(dc, clip);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  }
+  return true;
+}
+
+// Composes the area off screen, then copies it in one go.
+void Compositor::PaintBuffered(HDC dc, const RECT& area) {
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (!bufferDC_) {
+    bufferDC_.reset(CreateCompatibleDC(dc));
+    if (!bufferDC_) ThrowOutOfMemory();
+  }
+  if (!buffer_ || bufferWidth_ < w) {
+    // Grows to the widest band asked for; bands are at most kBandRows high.
+    UniqueBitmap grown(
+        CreateCompatibleBitmap(dc, std::max(w, bufferWidth_), std::max(h, kBandRows)));
+    if (!grown) ThrowOutOfMemory();
+    bufferSelected_.Select(bufferDC_.get(), grown.get());
+    buffer_ = std::move(grown);  // the old one is out of the DC by now
+    bufferWidth_ = std::max(w, bufferWidth_);
+  }
+  HDC mem = bufferDC_.get();
+  SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
+  UniqueBrush background(CreateSolidBrush(ToColorRef(owner_.color)));
+  ::FillRect(mem, &area, background.get());
+  for (Control* c : owner_.Children()) {
+    auto* g = dynamic_cast<GraphicControl*>(c);
+    if (!g || !g->Visible()) continue;
+    RECT bounds = g->BoundsRect(), clip;
+    if (!IntersectRect(&clip, &bounds, &area)) continue;
+    SetViewportOrgEx(mem, g->Left() - area.left, g->Top() - area.top, nullptr);
+    OffsetRect(&clip, -g->Left(), -g->Top());
+    g->Paint(mem, clip);
+  }
+  SetViewportOrgEx(mem, 0, 0, nullptr);
+  BitBlt(dc, area.left, area.top, w, h, mem, 0, 0, SRCCOPY);
+}
+
+}  // namespace ui

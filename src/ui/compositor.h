@@ -1,0 +1,106 @@
+// The compositor: how a windowed control's background and graphic children
+// reach the screen, and what it asks of them.
+//
+// - A graphic control does not invalidate as it draws: it collects its
+//   changes (PendingChanges) and asks for a flush (Compositor::Defer). The
+//   message loop runs Compositor::FlushPending after every message it
+//   handles, so what one handler drew reaches the window system in one
+//   invalidation.
+// - A moving graphic control first has every waiting change flushed, while
+//   it still stands where the changes were drawn. An opaque control's short
+//   straight move then copies what is on screen and repaints only what the
+//   copy cannot give; anything else repaints its old and new place.
+// - WM_PAINT paints the update region piece by piece when it is made of
+//   few small pieces (the strip a scroll leaves, the cells a hand tick
+//   changed), else its bounding box.
+// - Each pixel is written once: straight to the screen where opaque
+//   controls lie side by side, composed off screen a band of rows at a time
+//   where controls overlap or show through.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/handle.h"
+
+namespace ui {
+
+class GraphicControl;
+class WinControl;
+
+// What changed in one graphic control's pixels and has not yet been handed
+// to the window system, in the control's own coordinates: parts within one
+// cell of the given size joined per cell (what line drawing reports),
+// larger ones merged where they overlap.
+class PendingChanges {
+ public:
+  explicit PendingChanges(int cellSize) : cellSize_(cellSize) {}
+  void Add(const RECT& r);
+  // Every part collected; the list is empty afterwards.
+  std::vector<RECT> Take();
+
+ private:
+  // Past this many separate large parts one box over all of them costs
+  // less than the parts' bookkeeping.
+  static constexpr size_t kMaxParts = 64;
+  int cellSize_;
+  std::unordered_map<uint64_t, RECT> cells_;
+  std::vector<RECT> parts_;
+};
+
+class Compositor {
+ public:
+  // Rows composed off screen at a time where controls overlap, so that
+  // only the rows that need it (the credits line over the band) go
+  // through the buffer, and the buffer stays small.
+  static constexpr int kBandRows = 64;
+  // An update region is painted piece by piece only when it has at most
+  // this many pieces...
+  static constexpr size_t kMaxPaintPieces = 512;
+  // ...and they cover less than 1 / kPieceShareOfBox of their bounding
+  // box (half the box); else the box is painted in one go.
+  static constexpr int kPieceShareOfBox = 2;
+  // The longest move, in pixels, that copies what is on screen: the steps
+  // of a drifting picture, never a jump to a new place.
+  static constexpr int kMaxScrollStep = 8;
+
+  explicit Compositor(WinControl& owner) : owner_(owner) {}
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // Asks for the control's FlushInvalidation at the next flush; Forget
+  // takes the request back (a control going away).
+  static void Defer(GraphicControl* control);
+  static void Forget(GraphicControl* control);
+  // Flushes every control with changes waiting.
+  static void FlushPending();
+
+  // Parts of the owner's client area, with one call to the window system.
+  void Invalidate(const std::vector<RECT>& parts);
+  // Parts of a graphic child, in its coordinates: only what lies on the
+  // child and within the owner.
+  void InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts);
+  // Repaints after a graphic child moved from oldBounds.
+  void ChildMoved(const GraphicControl& child, const RECT& oldBounds);
+  // WM_PAINT.
+  void PaintUpdateRegion();
+  // The background and the graphic children within area, each pixel once.
+  void Paint(HDC dc, const RECT& area);
+
+ private:
+  bool ScrollMovedChild(const GraphicControl& child, const RECT& oldBounds);
+  bool PaintDirect(HDC dc, const RECT& area);
+  void PaintBuffered(HDC dc, const RECT& area);
+
+  WinControl& owner_;
+  // The buffer of PaintBuffered, kept between paints.
+  UniqueMemoryDC bufferDC_;
+  UniqueBitmap buffer_;
+  SelectGuard bufferSelected_;
+  int bufferWidth_ = 0;
+};
+
+}  // namespace ui

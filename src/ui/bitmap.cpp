@@ -79,6 +79,10 @@ struct Bitmap::Cell {
   bool live = false;
   bool filled = false;  // bits hold the cell's pixels, but for `later`
   std::vector<std::function<void(HDC)>> later;
+  // What the drawings since the cell became live can have changed, in
+  // picture coordinates: all that differs from the shared pixels, so all
+  // that taking the cell away changes.
+  RECT drawn{0, 0, 0, 0};
 
   uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
   void MakeDib() {
@@ -115,6 +119,7 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   colors_ = std::move(o.colors_);
   o.colors_.clear();
   palette_ = std::move(o.palette_);
+  paletteDepth_ = std::exchange(o.paletteDepth_, 0);
   return *this;
 }
 
@@ -123,6 +128,7 @@ void Bitmap::Release() {
   liveCells_ = 0;
   store_.reset();
   palette_.reset();
+  paletteDepth_ = 0;
   width_ = height_ = 0;
   xPels_ = yPels_ = 0;
   colors_.clear();
@@ -176,6 +182,7 @@ Bitmap::Cell& Bitmap::LiveCell(int index) {
     c.live = true;
     c.filled = false;
     c.later.clear();
+    c.drawn = RECT{0, 0, 0, 0};
     ++liveCells_;
   }
   return c;
@@ -229,6 +236,10 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
   for (size_t i = 0; i < other.cells_.size(); ++i) {
     const Cell* theirs = other.cells_[i].get();
     if (!theirs || !theirs->live) continue;
+    // What this cell showed of its own goes, what theirs shows comes.
+    const Cell* before = i < cells_.size() ? cells_[i].get() : nullptr;
+    RECT changed = before && before->live ? before->drawn : RECT{0, 0, 0, 0};
+    UnionRect(&changed, &changed, &theirs->drawn);
     Cell& mine = LiveCell(int(i));
     mine.filled = theirs->filled;
     if (theirs->filled) {
@@ -236,7 +247,8 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
       std::memcpy(mine.bits, theirs->bits, size_t(kCell) * kCellStride);
     }
     mine.later = theirs->later;
-    Changed(CellRect(int(i)));
+    mine.drawn = theirs->drawn;
+    Changed(changed);
   }
 }
 
@@ -293,7 +305,7 @@ void Bitmap::Assign(const Bitmap& other) {
         mine->live = false;
         mine->later.clear();
         --liveCells_;
-        Changed(CellRect(int(i)));
+        Changed(mine->drawn);  // the shared pixels show again where it was drawn on
       }
     }
     CopyCellsFrom(other);
@@ -313,6 +325,7 @@ void Bitmap::Assign(const Bitmap& other) {
     bitCount_ = other.bitCount_;
     colors_ = other.colors_;
     palette_.reset();
+    paletteDepth_ = 0;
     CopyCellsFrom(other);
     Changed(RECT{0, 0, width_, height_});
   }
@@ -440,6 +453,7 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, Dr
       RECT part;
       const RECT cell = CellRect(i);
       IntersectRect(&part, &b, &cell);
+      UnionRect(&c.drawn, &c.drawn, &part);
       if (timing == DrawTiming::Deferrable && c.later.size() < kMaxLater) {
         c.later.push_back(draw);
       } else {
@@ -451,6 +465,15 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, Dr
       Changed(part);
     }
 }
+
+namespace {
+// The rows composed for one call of Draw; GUI thread only, kept for the
+// next paint so that a hand tick allocates nothing.
+std::vector<uint8_t>& Composed() {
+  static std::vector<uint8_t> rows;
+  return rows;
+}
+}  // namespace
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   RECT s;
@@ -476,47 +499,82 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     shared(s);
     return;
   }
-  auto own = [&](const Cell& c, const RECT& cell, const RECT& r) {
-    const int rows = r.bottom - r.top;
-    info.header.biWidth = kCell;
+  // Rows with private cells are put together in memory first, the shared
+  // pixels with the cells' over them, and handed over in one call: the
+  // cost of a paint is in the calls, not in the bytes moved.
+  auto composed = [&](const RECT& r) {
+    const int w = r.right - r.left, rows = r.bottom - r.top;
+    const size_t stride = size_t(bmp::Stride(uint64_t(w), 24));
+    std::vector<uint8_t>& buffer = Composed();
+    if (buffer.size() < stride * rows) buffer.resize(stride * rows);
+    for (int row = r.top; row < r.bottom; ++row)
+      std::memcpy(buffer.data() + size_t(row - r.top) * stride, store_->Row(row) + 3 * r.left,
+                  size_t(3) * w);
+    for (int cellRow = r.top / kCell; cellRow * kCell < r.bottom; ++cellRow)
+      for (int col = r.left / kCell; col * kCell < r.right; ++col) {
+        const int i = cellRow * CellColumns() + col;
+        const Cell* c = cells_[i].get();
+        if (!c || !c->live) continue;
+        const RECT cell = CellRect(i);
+        RECT part;
+        IntersectRect(&part, &cell, &r);
+        for (int row = part.top; row < part.bottom; ++row)
+          std::memcpy(buffer.data() + size_t(row - r.top) * stride + 3 * (part.left - r.left),
+                      c->Row(row - cell.top) + 3 * (part.left - cell.left),
+                      size_t(3) * (part.right - part.left));
+      }
+    info.header.biWidth = w;
     info.header.biHeight = -rows;
-    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows,
-                      r.left - cell.left, 0, 0, rows, c.Row(r.top - cell.top), bmi, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, w, rows, 0, 0, 0, rows,
+                      buffer.data(), bmi, DIB_RGB_COLORS);
   };
-  // Row of cells by row; rows without private cells join into one copy.
-  int cleanTop = s.top;
-  for (int row = s.top / kCell; row * kCell < s.bottom; ++row) {
-    const int top = std::max(int(s.top), row * kCell),
-              bottom = std::min(int(s.bottom), (row + 1) * kCell);
-    auto cellAt = [&](int col) -> const Cell* {
-      const Cell* c = cells_[size_t(row) * CellColumns() + col].get();
-      return c && c->live ? c : nullptr;
-    };
-    bool any = false;
-    for (int col = s.left / kCell; col * kCell < s.right && !any; ++col) any = cellAt(col);
-    if (!any) continue;
-    if (cleanTop < top) shared(RECT{s.left, cleanTop, s.right, top});
-    int runStart = int(s.left);
+  // Rows of cells run by run: a run with private cells is composed, a run
+  // without goes straight from the shared pixels.
+  auto hasCells = [&](int cellRow) {
     for (int col = s.left / kCell; col * kCell < s.right; ++col) {
-      const Cell* c = cellAt(col);
-      if (!c) continue;
-      const RECT cell = CellRect(row * CellColumns() + col);
-      const int l = std::max(int(s.left), int(cell.left)),
-                r = std::min(int(s.right), int(cell.right));
-      if (runStart < l) shared(RECT{runStart, top, l, bottom});
-      own(*c, cell, RECT{l, top, r, bottom});
-      runStart = r;
+      const Cell* c = cells_[size_t(cellRow) * CellColumns() + col].get();
+      if (c && c->live) return true;
     }
-    if (runStart < s.right) shared(RECT{runStart, top, s.right, bottom});
-    cleanTop = bottom;
+    return false;
+  };
+  const int last = (s.bottom - 1) / kCell;
+  for (int row = s.top / kCell; row <= last;) {
+    const bool withCells = hasCells(row);
+    int end = row + 1;
+    // A run with cells is kept to two rows of cells (what a band of
+    // kCell rows anywhere on the picture touches), which bounds the memory
+    // it is composed in.
+    while (end <= last && hasCells(end) == withCells && !(withCells && end - row == 2)) ++end;
+    const RECT run{s.left, std::max(int(s.top), row * kCell), s.right,
+                   std::min(int(s.bottom), end * kCell)};
+    if (withCells)
+      composed(run);
+    else
+      shared(run);
+    row = end;
   }
-  if (cleanTop < s.bottom) shared(RECT{s.left, cleanTop, s.right, s.bottom});
 }
 
+namespace {
+// The screen's bits per pixel as last asked; 0 until asked, and again after
+// a display change. GUI thread only.
+int knownScreenDepth = 0;
+
+int ScreenDepth() {
+  if (knownScreenDepth == 0) {
+    WindowDC screen(nullptr);
+    knownScreenDepth = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
+  }
+  return knownScreenDepth;
+}
+}  // namespace
+
+void Bitmap::ScreenDepthChanged() { knownScreenDepth = 0; }
+
 HPALETTE Bitmap::Palette() {
-  if (palette_) return palette_.get();
   if (Empty()) return nullptr;
   if (bitCount_ == 8) {
+    if (palette_) return palette_.get();
     struct {
       WORD version, count;
       PALETTEENTRY entries[256];
@@ -524,10 +582,16 @@ HPALETTE Bitmap::Palette() {
     for (int i = 0; i < 256; ++i)
       lp.entries[i] = PALETTEENTRY{colors_[i].rgbRed, colors_[i].rgbGreen, colors_[i].rgbBlue, 0};
     palette_.reset(CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp)));
-  } else {
-    WindowDC screen(nullptr);
-    if (GetDeviceCaps(screen.get(), BITSPIXEL) < bitCount_)
+    return palette_.get();
+  }
+  const int depth = ScreenDepth();
+  if (depth != paletteDepth_) {
+    paletteDepth_ = depth;
+    palette_.reset();
+    if (depth < bitCount_) {
+      WindowDC screen(nullptr);
       palette_.reset(CreateHalftonePalette(screen.get()));
+    }
   }
   return palette_.get();
 }

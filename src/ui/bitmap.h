@@ -94,7 +94,12 @@ class Bitmap : private CanvasTarget {
   int YPelsPerMeter() const { return yPels_; }
   // A logical palette built from the colour table (8 bits) or a halftone
   // palette (24 bits on a palette display); null when none is needed.
+  // Worked out once per screen depth: asking the screen costs server
+  // requests, and every paint asks for the palette.
   HPALETTE Palette();
+  // The screen's depth may have changed (WM_DISPLAYCHANGE): the next
+  // palette asks the screen again.
+  static void ScreenDepthChanged();
 
   // A memory DC with the whole picture selected, private to this bitmap,
   // for any GDI use; valid until the next Assign from or to this bitmap.
@@ -158,6 +163,7 @@ class Bitmap : private CanvasTarget {
   int yPels_ = 0;
   std::vector<RGBQUAD> colors_;
   UniquePalette palette_;
+  int paletteDepth_ = 0;  // the screen depth palette_ was worked out for; 0 for none yet
   Canvas canvas_;
   BitmapObserver* const observer_;
 };

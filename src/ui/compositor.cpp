@@ -220,7 +220,19 @@ void Compositor::PaintUpdateRegion() {
     for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
     const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
     if (!rects.empty() && rects.size() <= kMaxPaintPieces && pieces * kPieceShareOfBox < whole) {
-      for (const RECT& r : rects) Paint(paint.dc(), r);
+      // One paint per band of kBandRows rows, over what the band holds of
+      // the region: the DC is clipped to the region, so no pixel outside
+      // it is written, and a paint costs per call far more than per pixel
+      // (the strokes of a hand tick leave hundreds of small pieces).
+      std::vector<RECT> bands;
+      for (const RECT& r : rects)
+        for (int band = r.top / kBandRows; band * kBandRows < r.bottom; ++band) {
+          if (size_t(band) >= bands.size()) bands.resize(size_t(band) + 1, RECT{0, 0, 0, 0});
+          RECT part{r.left, std::max(int(r.top), band * kBandRows), r.right,
+                    std::min(int(r.bottom), (band + 1) * kBandRows)};
+          UnionRect(&bands[size_t(band)], &bands[size_t(band)], &part);
+        }
+      for (const RECT& b : bands) Paint(paint.dc(), b);
       return;
     }
   }

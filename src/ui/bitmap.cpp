@@ -70,15 +70,23 @@ struct Bitmap::Store {
 
 // A private cell of a bitmap whose pixels are shared; live while it holds
 // this bitmap's pixels, kept for reuse when the bitmap is assigned again.
-// Lines drawn on it wait in `later` until its pixels are first needed
-// (painted or read), so a cell that is never shown before the next
-// assignment is never drawn on. Its DIB is top-down, kCell x kCell.
+// Lines drawn on it wait until its pixels are first needed (painted or
+// read), so a cell that is never shown before the next assignment is never
+// drawn on. A cell taken away by an assignment keeps its pixels and the
+// lines they show: when the same lines are drawn on it again (the hands
+// that did not move since the last tick), it takes them as they are. Its
+// DIB is top-down, kCell x kCell.
 struct Bitmap::Cell {
   UniqueBitmap dib;
   uint8_t* bits = nullptr;
   bool live = false;
-  bool filled = false;  // bits hold the cell's pixels, but for `later`
-  std::vector<std::function<void(HDC)>> later;
+  bool filled = false;             // bits hold the shared pixels and the first linesInBits lines
+  std::vector<LineDrawing> lines;  // drawn since it became live, in order
+  size_t linesInBits = 0;
+  bool other = false;  // drawn on by more than lines: they do not describe bits
+  // Not live: bits still show the shared pixels with these lines over them.
+  bool reusable = false;
+  std::vector<LineDrawing> kept;
   // What the drawings since the cell became live can have changed, in
   // picture coordinates: all that differs from the shared pixels, so all
   // that taking the cell away changes.
@@ -181,7 +189,9 @@ Bitmap::Cell& Bitmap::LiveCell(int index) {
   if (!c.live) {
     c.live = true;
     c.filled = false;
-    c.later.clear();
+    c.lines.clear();
+    c.linesInBits = 0;
+    c.other = false;
     c.drawn = RECT{0, 0, 0, 0};
     ++liveCells_;
   }
@@ -208,16 +218,24 @@ void Bitmap::Realise(int index) const {
   Cell& c = *cells_[index];
   if (!c.filled) {
     c.MakeDib();
-    const RECT r = CellRect(index);
-    for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
+    if (c.reusable && c.kept.size() <= c.lines.size() &&
+        std::equal(c.kept.begin(), c.kept.end(), c.lines.begin())) {
+      c.linesInBits = c.kept.size();  // drawn there already
+    } else {
+      const RECT r = CellRect(index);
+      for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
+      c.linesInBits = 0;
+    }
     c.filled = true;
+    c.reusable = false;
+    c.kept.clear();
   }
-  if (c.later.empty()) return;
+  if (c.linesInBits == c.lines.size()) return;
   Select(c, index);
-  for (const auto& draw : c.later) draw(cellDC_.get());
+  for (size_t k = c.linesInBits; k < c.lines.size(); ++k) DrawLineOn(cellDC_.get(), c.lines[k]);
   Deselect();
-  c.later.clear();
+  c.linesInBits = c.lines.size();
 }
 
 void Bitmap::RealiseIn(const RECT& area) const {
@@ -246,7 +264,11 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
       mine.MakeDib();
       std::memcpy(mine.bits, theirs->bits, size_t(kCell) * kCellStride);
     }
-    mine.later = theirs->later;
+    mine.lines = theirs->lines;
+    mine.linesInBits = theirs->linesInBits;
+    mine.other = theirs->other;
+    mine.reusable = false;
+    mine.kept.clear();
     mine.drawn = theirs->drawn;
     Changed(changed);
   }
@@ -261,6 +283,9 @@ void Bitmap::MakePrivate() {
     for (int y = 0; y < height_; ++y) std::memcpy(fresh->OwnRow(y), store_->Row(y), fresh->stride);
     store_ = std::move(fresh);
   }
+  // The shared pixels may change from now on: no cell's kept pixels hold.
+  for (auto& c : cells_)
+    if (c) c->reusable = false;
   if (liveCells_ == 0) return;
   // Folding the cells back makes them plain pixels of the private store.
   for (size_t i = 0; i < cells_.size(); ++i) {
@@ -302,8 +327,12 @@ void Bitmap::Assign(const Bitmap& other) {
         continue;
       }
       if (mine && !(theirs && theirs->live)) {
+        // Its pixels stay as they are, for the same lines drawn again.
+        mine->reusable = mine->filled && !mine->other;
+        if (mine->reusable)
+          mine->kept.assign(mine->lines.begin(), mine->lines.begin() + long(mine->linesInBits));
         mine->live = false;
-        mine->later.clear();
+        mine->lines.clear();
         --liveCells_;
         Changed(mine->drawn);  // the shared pixels show again where it was drawn on
       }
@@ -312,8 +341,8 @@ void Bitmap::Assign(const Bitmap& other) {
   } else {
     if (sameGeometry) {
       for (auto& c : cells_) {
-        if (c && !c->live) c.reset();              // unused since the last assignment
-        if (c) c->live = false, c->later.clear();  // kept for the cells drawn next
+        if (c && !c->live) c.reset();                 // unused since the last assignment
+        if (c) c->live = false, c->reusable = false;  // kept for the cells drawn next
       }
     } else {
       cells_.clear();
@@ -434,7 +463,7 @@ uint32_t Bitmap::Pixel(int x, int y) const {
   return uint32_t(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
 }
 
-void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, DrawTiming timing) {
+void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   RECT b;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
@@ -448,20 +477,42 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, Dr
     for (int col = b.left / kCell; col * kCell < b.right; ++col) {
       const int i = row * CellColumns() + col;
       Cell& c = LiveCell(i);
+      RECT part;
+      const RECT cell = CellRect(i);
+      IntersectRect(&part, &b, &cell);
+      UnionRect(&c.drawn, &c.drawn, &part);
+      Realise(i);
+      Select(c, i);
+      draw(cellDC_.get());
+      Deselect();
+      c.other = true;
+      Changed(part);
+    }
+}
+
+void Bitmap::DrawLine(const LineDrawing& line) {
+  RECT b;
+  const RECT bounds = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
+  const RECT picture{0, 0, width_, height_};
+  if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
+  if (bitCount_ != 24 || Writable()) {
+    MakePrivate();
+    DrawLineOn(store_->dc.get(), line);
+    Changed(b);
+    return;
+  }
+  for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
+    for (int col = b.left / kCell; col * kCell < b.right; ++col) {
+      const int i = row * CellColumns() + col;
+      Cell& c = LiveCell(i);
       // Reported cell by cell: a long line across a face changes a few
       // cells, not its whole bounding box.
       RECT part;
       const RECT cell = CellRect(i);
       IntersectRect(&part, &b, &cell);
       UnionRect(&c.drawn, &c.drawn, &part);
-      if (timing == DrawTiming::Deferrable && c.later.size() < kMaxLater) {
-        c.later.push_back(draw);
-      } else {
-        Realise(i);
-        Select(c, i);
-        draw(cellDC_.get());
-        Deselect();
-      }
+      c.lines.push_back(line);
+      if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
       Changed(part);
     }
 }

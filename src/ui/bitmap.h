@@ -115,7 +115,8 @@ class Bitmap : private CanvasTarget {
   struct Cell;
 
   // CanvasTarget
-  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, DrawTiming timing) override;
+  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) override;
+  void DrawLine(const LineDrawing& line) override;
   HDC SourceDC() override;
 
   static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,

@@ -91,6 +91,10 @@ struct Bitmap::Cell {
   // picture coordinates: all that differs from the shared pixels, so all
   // that taking the cell away changes.
   RECT drawn{0, 0, 0, 0};
+  // Taken away with its pixels kept: what that changes is reported only if
+  // other lines come (ReportChanges); the same lines again change nothing.
+  RECT unreportedGone{0, 0, 0, 0};
+  bool unreported = false;  // live again, its lines so far the kept ones: nothing reported yet
 
   uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
   void MakeDib() {
@@ -128,6 +132,7 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   o.colors_.clear();
   palette_ = std::move(o.palette_);
   paletteDepth_ = std::exchange(o.paletteDepth_, 0);
+  unreported_ = std::exchange(o.unreported_, false);
   return *this;
 }
 
@@ -193,6 +198,7 @@ Bitmap::Cell& Bitmap::LiveCell(int index) {
     c.linesInBits = 0;
     c.other = false;
     c.drawn = RECT{0, 0, 0, 0};
+    c.unreported = !IsRectEmpty(&c.unreportedGone);
     ++liveCells_;
   }
   return c;
@@ -275,6 +281,7 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
 }
 
 void Bitmap::MakePrivate() {
+  ReportChanges();
   if (!store_) return;
   RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
@@ -304,8 +311,39 @@ void Bitmap::Flatten() {
   if (liveCells_ > 0) MakePrivate();
 }
 
+void Bitmap::ChangedCell(Cell& c, const RECT& part) {
+  if (!c.unreported) return Changed(part);
+  // Other lines than the kept ones: what went and all that came since.
+  c.unreported = false;
+  RECT all;
+  UnionRect(&all, &c.unreportedGone, &c.drawn);
+  c.unreportedGone = RECT{0, 0, 0, 0};
+  Changed(all);
+}
+
+void Bitmap::ReportChanges() const {
+  if (!unreported_) return;
+  unreported_ = false;
+  for (const auto& slot : cells_) {
+    Cell* c = slot.get();
+    if (!c || IsRectEmpty(&c->unreportedGone)) continue;
+    RECT changed = c->unreportedGone;
+    if (c->live && c->unreported) {
+      c->unreported = false;
+      if (c->lines.size() == c->kept.size())
+        changed = RECT{0, 0, 0, 0};  // the kept lines again, all of them and no more
+      else
+        UnionRect(&changed, &changed, &c->drawn);
+    }
+    c->unreportedGone = RECT{0, 0, 0, 0};
+    if (!IsRectEmpty(&changed) && observer_) observer_->BitmapChanged(changed);
+  }
+}
+
 void Bitmap::Assign(const Bitmap& other) {
   if (this == &other) return;
+  ReportChanges();
+  other.ReportChanges();
   if (!other.store_) {
     Release();
     width_ = other.width_;
@@ -327,14 +365,23 @@ void Bitmap::Assign(const Bitmap& other) {
         continue;
       }
       if (mine && !(theirs && theirs->live)) {
-        // Its pixels stay as they are, for the same lines drawn again.
-        mine->reusable = mine->filled && !mine->other;
-        if (mine->reusable)
+        // Its pixels stay as they are, for the same lines drawn again: the
+        // lines they hold now, or, never painted since it was last taken
+        // away (nothing had changed), those it kept then.
+        if (mine->filled)
           mine->kept.assign(mine->lines.begin(), mine->lines.begin() + long(mine->linesInBits));
+        mine->reusable = (mine->filled || mine->reusable) && !mine->other;
         mine->live = false;
         mine->lines.clear();
         --liveCells_;
-        Changed(mine->drawn);  // the shared pixels show again where it was drawn on
+        // The shared pixels show again where it was drawn on.
+        if (mine->reusable) {
+          mine->unreportedGone = mine->drawn;
+          if (!unreported_ && observer_) observer_->BitmapChangesWaiting();
+          unreported_ = true;
+        } else {
+          Changed(mine->drawn);
+        }
       }
     }
     CopyCellsFrom(other);
@@ -433,6 +480,7 @@ uint8_t* Bitmap::Row(int y) {
 }
 
 const uint8_t* Bitmap::ConstRow(int y) const {
+  ReportChanges();
   if (!store_ || liveCells_ > 0 || y < 0 || y >= height_) return nullptr;
   GdiFlush();
   return store_->Row(y);
@@ -446,6 +494,7 @@ HDC Bitmap::DC() {
 HDC Bitmap::SourceDC() { return DC(); }
 
 uint32_t Bitmap::Pixel(int x, int y) const {
+  ReportChanges();
   if (!store_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   GdiFlush();
   const uint8_t* px;
@@ -486,7 +535,7 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
       draw(cellDC_.get());
       Deselect();
       c.other = true;
-      Changed(part);
+      ChangedCell(c, part);
     }
 }
 
@@ -513,7 +562,9 @@ void Bitmap::DrawLine(const LineDrawing& line) {
       UnionRect(&c.drawn, &c.drawn, &part);
       c.lines.push_back(line);
       if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
-      Changed(part);
+      const size_t n = c.lines.size();
+      if (c.unreported && n <= c.kept.size() && c.kept[n - 1] == line) continue;  // as it was
+      ChangedCell(c, part);
     }
 }
 
@@ -527,6 +578,7 @@ std::vector<uint8_t>& Composed() {
 }  // namespace
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
+  ReportChanges();
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
@@ -592,9 +644,9 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   for (int row = s.top / kCell; row <= last;) {
     const bool withCells = hasCells(row);
     int end = row + 1;
-    // A run with cells is kept to two rows of cells (what a band of
-    // kCell rows anywhere on the picture touches), which bounds the memory
-    // it is composed in.
+    // A run with cells is kept to two rows of cells (what a band of the
+    // compositor's update region, kCell rows high, touches anywhere on the
+    // picture), which bounds the memory it is composed in.
     while (end <= last && hasCells(end) == withCells && !(withCells && end - row == 2)) ++end;
     const RECT run{s.left, std::max(int(s.top), row * kCell), s.right,
                    std::min(int(s.bottom), end * kCell)};

@@ -29,6 +29,8 @@ namespace ui {
 class BitmapObserver {
  public:
   virtual void BitmapChanged(const RECT& changed) = 0;
+  // Changes are held back until the bitmap's ReportChanges.
+  virtual void BitmapChangesWaiting() {}
 
  protected:
   ~BitmapObserver() = default;
@@ -110,6 +112,14 @@ class Bitmap : private CanvasTarget {
   // of dc, straight from the pixels (no DC of its own needed).
   void Draw(HDC dc, int x, int y, const RECT& src) const;
 
+  // Tells the observer what it has not been told yet. A cell that an
+  // assignment takes away keeps its pixels and waits: when the very lines
+  // it showed are drawn on it again (the hands that did not move since the
+  // last tick), nothing changed. Every other member that reads or writes
+  // pixels reports first; an owner that hands changes on (the picture
+  // control, once per message) calls this before it does.
+  void ReportChanges() const;
+
  private:
   struct Store;
   struct Cell;
@@ -149,10 +159,13 @@ class Bitmap : private CanvasTarget {
   void Changed(const RECT& r) {
     if (observer_) observer_->BitmapChanged(r);
   }
+  // A change to a cell that may still be waiting (ReportChanges).
+  void ChangedCell(Cell& c, const RECT& part);
 
   std::shared_ptr<Store> store_;
   std::vector<std::unique_ptr<Cell>> cells_;  // by cell index, made on first use
   int liveCells_ = 0;
+  mutable bool unreported_ = false;  // some cell is waiting (ReportChanges)
   // Draws into one cell at a time: the waiting drawings of a cell run when
   // a const read first needs its pixels.
   mutable UniqueMemoryDC cellDC_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -46,9 +47,25 @@ bool operator==(const LineDrawing& a, const LineDrawing& b) {
          a.pen.lopnColor == b.pen.lopnColor;
 }
 
+namespace {
+// The pens lines were drawn with, for the next lines with the same: a hand
+// tick draws the same few pens again and again, cell after cell. GUI thread
+// only.
+HPEN PenFor(const LOGPEN& lp) {
+  static std::vector<std::pair<LOGPEN, UniquePen>> pens;
+  for (const auto& p : pens)
+    if (p.first.lopnStyle == lp.lopnStyle && p.first.lopnWidth.x == lp.lopnWidth.x &&
+        p.first.lopnColor == lp.lopnColor)
+      return p.second.get();
+  constexpr size_t kMaxPens = 256;
+  if (pens.size() == kMaxPens) pens.clear();
+  pens.emplace_back(lp, UniquePen(CreatePenIndirect(&lp)));
+  return pens.back().second.get();
+}
+}  // namespace
+
 void DrawLineOn(HDC dc, const LineDrawing& line) {
-  UniquePen pen(CreatePenIndirect(&line.pen));
-  SelectGuard keep(dc, pen.get());
+  SelectGuard keep(dc, PenFor(line.pen));
   MoveToEx(dc, line.from.x, line.from.y, nullptr);
   ::LineTo(dc, line.to.x, line.to.y);
 }

@@ -312,7 +312,8 @@ TEST(Bitmap, AssigningBetweenTwoDrawnCopiesGivesTheSource) {
 // A cell taken away by an assignment keeps its pixels for the same lines
 // drawn on it again (hands that did not move since the last tick). Whatever
 // is drawn the second time, and whatever the picture underneath is then,
-// the pixels are the plain ones.
+// the pixels are the plain ones, and every pixel that changed is reported;
+// the same lines again report nothing.
 TEST(Bitmap, LinesDrawnAgainAfterAnAssignmentGiveThePlainPixels) {
   std::vector<Stroke> longer = kAllStrokes;
   longer.push_back(Stroke{20, 180, 280, 20, 7, 0x00FF80});
@@ -330,13 +331,26 @@ TEST(Bitmap, LinesDrawnAgainAfterAnAssignmentGiveThePlainPixels) {
   clean.ViewBmp(PatternFile().data(), PatternFile().size());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ui::Bitmap shown;
+    ChangeLog log;
+    ui::Bitmap shown(&log);
     shown.Assign(clean);
     DrawStrokes(shown.GetCanvas());
-    ASSERT_EQ(Differences(PixelsOf(shown), PlainRendering(true)), 0);  // every cell drawn
+    const std::vector<uint32_t> before = PixelsOf(shown);
+    ASSERT_EQ(Differences(before, PlainRendering(true)), 0);  // every cell drawn
+    log.rects.clear();
     shown.Assign(clean);
     DrawStrokes(shown.GetCanvas(), c.again);
-    EXPECT_EQ(Differences(PixelsOf(shown), PlainRendering(c.again)), 0);
+    shown.ReportChanges();
+    if (c.again.size() == kAllStrokes.size()) {
+      EXPECT_TRUE(log.rects.empty()) << "nothing changed";
+    }
+    const std::vector<uint32_t> after = PixelsOf(shown);
+    EXPECT_EQ(Differences(after, PlainRendering(c.again)), 0);
+    long unreported = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        unreported += before[size_t(y) * kW + x] != after[size_t(y) * kW + x] && !log.Covers(x, y);
+    EXPECT_EQ(unreported, 0);
   }
   // Another picture underneath: the same lines, drawn over it.
   ui::Bitmap shown, dark, expected;

@@ -650,10 +650,39 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     while (end <= last && hasCells(end) == withCells && !(withCells && end - row == 2)) ++end;
     const RECT run{s.left, std::max(int(s.top), row * kCell), s.right,
                    std::min(int(s.bottom), end * kCell)};
-    if (withCells)
-      composed(run);
-    else
+    if (!withCells) {
       shared(run);
+      row = end;
+      continue;
+    }
+    // Across the run, the columns of cells with private cells, in groups
+    // (a column or less apart): each group composed, the rest shared.
+    auto liveColumn = [&](int col) {
+      for (int r = row; r < end; ++r) {
+        const Cell* c = cells_[size_t(r) * CellColumns() + col].get();
+        if (c && c->live) return true;
+      }
+      return false;
+    };
+    int left = run.left;
+    const int lastCol = (s.right - 1) / kCell;
+    for (int col = s.left / kCell; col <= lastCol;) {
+      if (!liveColumn(col)) {
+        ++col;
+        continue;
+      }
+      int groupEnd = col + 1;
+      while (groupEnd <= lastCol &&
+             (liveColumn(groupEnd) || (groupEnd + 1 <= lastCol && liveColumn(groupEnd + 1))))
+        ++groupEnd;
+      const int l = std::max(int(run.left), col * kCell),
+                r = std::min(int(run.right), groupEnd * kCell);
+      if (left < l) shared(RECT{left, run.top, l, run.bottom});
+      composed(RECT{l, run.top, r, run.bottom});
+      left = r;
+      col = groupEnd;
+    }
+    if (left < run.right) shared(RECT{left, run.top, run.right, run.bottom});
     row = end;
   }
 }

@@ -10,9 +10,10 @@
 //   it still stands where the changes were drawn. An opaque control's short
 //   straight move then copies what is on screen and repaints only what the
 //   copy cannot give; anything else repaints its old and new place.
-// - WM_PAINT paints the update region piece by piece when it is made of
-//   few small pieces (the strip a scroll leaves, the cells a hand tick
-//   changed), else its bounding box.
+// - WM_PAINT paints an update region of few small pieces (the strip a
+//   scroll leaves, the strokes a hand tick moved) a band of rows and a run
+//   of nearby pieces at a time, else its bounding box; the DC is clipped to
+//   the region either way.
 // - Each pixel is written once: straight to the screen where opaque
 //   controls lie side by side, composed off screen a band of rows at a time
 //   where controls overlap or show through.
@@ -57,12 +58,18 @@ class Compositor {
   // only the rows that need it (the credits line over the band) go
   // through the buffer, and the buffer stays small.
   static constexpr int kBandRows = 64;
-  // An update region is painted piece by piece only when it has at most
-  // this many pieces...
+  // An update region is painted in parts only when it has at most this
+  // many pieces...
   static constexpr size_t kMaxPaintPieces = 512;
   // ...and they cover less than 1 / kPieceShareOfBox of their bounding
   // box (half the box); else the box is painted in one go.
   static constexpr int kPieceShareOfBox = 2;
+  // A complex update region is painted a band of this many rows at a time,
+  // over what the band holds of the region.
+  static constexpr int kUpdateBandRows = kBandRows;
+  // ...and pieces in a band further apart than this many columns are
+  // painted apart.
+  static constexpr int kUpdateGap = 64;
   // The longest move, in pixels, that copies what is on screen: the steps
   // of a drifting picture, never a jump to a new place.
   static constexpr int kMaxScrollStep = 8;

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   // As in a run, each tick a second after the last: the second hands move
   // on every tick (the ticks above mostly fall within the same second).
   TimeOfDay clock{10, 8, 30};
-  ReadLocalTime = [&clock] {
+  f.Environment().LocalTime = [&clock] {
     if (++clock.Second == 60) clock.Second = 0, clock.Minute = (clock.Minute + 1) % 60;
     return clock;
   };

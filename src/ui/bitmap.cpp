@@ -512,6 +512,22 @@ uint32_t Bitmap::Pixel(int x, int y) const {
   return uint32_t(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
 }
 
+// Visits every cell the area b touches, live, with the part of b inside it
+// already counted as drawn on.
+template <typename Visit>
+void Bitmap::ForCellsIn(const RECT& b, Visit&& visit) {
+  for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
+    for (int col = b.left / kCell; col * kCell < b.right; ++col) {
+      const int i = row * CellColumns() + col;
+      Cell& c = LiveCell(i);
+      RECT part;
+      const RECT cell = CellRect(i);
+      IntersectRect(&part, &b, &cell);
+      UnionRect(&c.drawn, &c.drawn, &part);
+      visit(i, c, part);
+    }
+}
+
 void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   RECT b;
   const RECT picture{0, 0, width_, height_};
@@ -522,21 +538,14 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
     Changed(b);
     return;
   }
-  for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
-    for (int col = b.left / kCell; col * kCell < b.right; ++col) {
-      const int i = row * CellColumns() + col;
-      Cell& c = LiveCell(i);
-      RECT part;
-      const RECT cell = CellRect(i);
-      IntersectRect(&part, &b, &cell);
-      UnionRect(&c.drawn, &c.drawn, &part);
-      Realise(i);
-      Select(c, i);
-      draw(cellDC_.get());
-      Deselect();
-      c.other = true;
-      ChangedCell(c, part);
-    }
+  ForCellsIn(b, [&](int i, Cell& c, const RECT& part) {
+    Realise(i);
+    Select(c, i);
+    draw(cellDC_.get());
+    Deselect();
+    c.other = true;
+    ChangedCell(c, part);
+  });
 }
 
 void Bitmap::DrawLine(const LineDrawing& line) {
@@ -550,22 +559,15 @@ void Bitmap::DrawLine(const LineDrawing& line) {
     Changed(b);
     return;
   }
-  for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
-    for (int col = b.left / kCell; col * kCell < b.right; ++col) {
-      const int i = row * CellColumns() + col;
-      Cell& c = LiveCell(i);
-      // Reported cell by cell: a long line across a face changes a few
-      // cells, not its whole bounding box.
-      RECT part;
-      const RECT cell = CellRect(i);
-      IntersectRect(&part, &b, &cell);
-      UnionRect(&c.drawn, &c.drawn, &part);
-      c.lines.push_back(line);
-      if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
-      const size_t n = c.lines.size();
-      if (c.unreported && n <= c.kept.size() && c.kept[n - 1] == line) continue;  // as it was
-      ChangedCell(c, part);
-    }
+  // Reported cell by cell: a long line across a face changes a few cells,
+  // not its whole bounding box.
+  ForCellsIn(b, [&](int i, Cell& c, const RECT& part) {
+    c.lines.push_back(line);
+    if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
+    const size_t n = c.lines.size();
+    if (c.unreported && n <= c.kept.size() && c.kept[n - 1] == line) return;  // as it was
+    ChangedCell(c, part);
+  });
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
 #include "picture/jpeg_maker.h"
+#include "support/twice_map_standin.h"
 #include "support/app_pump.h"
 #include "ui/application.h"
 
@@ -34,16 +35,7 @@ const ui::Bitmap& TestPicture() {
   return picture;
 }
 
-// A stand-in for the twice-size map: gradients and noise, 4:4:4.
-const Bytes& TwiceMapJpeg() {
-  static const Bytes jpeg = [] {
-    JpegRecipe r = Colour(2 * kMapWidth, 2 * kMapHeight);
-    r.hSampling = r.vSampling = 1;
-    r.quality = 90;
-    return MakeJpeg(r);
-  }();
-  return jpeg;
-}
+using test::TwiceMapJpeg;
 
 RECT WindowRect(HWND h) {
   RECT r{};

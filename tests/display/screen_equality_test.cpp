@@ -18,6 +18,7 @@
 #include "display/scrolling.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_maker.h"
+#include "support/twice_map_standin.h"
 #include "support/screen_grab.h"
 #include "support/windows_path.h"
 #include "ui/application.h"
@@ -35,16 +36,7 @@ const std::vector<uint8_t>& MapFile() {
   return bmp;
 }
 
-// A stand-in for the twice-size map: gradients and noise, 4:4:4.
-const Bytes& TwiceMapJpeg() {
-  static const Bytes jpeg = [] {
-    JpegRecipe r = Colour(2 * kMapWidth, 2 * kMapHeight);
-    r.hSampling = r.vSampling = 1;
-    r.quality = 90;
-    return MakeJpeg(r);
-  }();
-  return jpeg;
-}
+using test::TwiceMapJpeg;
 
 int Stride(int width) { return ((width * 24 + 31) / 32) * 4; }
 

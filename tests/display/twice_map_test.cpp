@@ -10,18 +10,11 @@
 #include "picture/jpeg_bmp.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_maker.h"
+#include "support/twice_map_standin.h"
 
 namespace {
 
-const Bytes& TwiceMapJpeg() {
-  static const Bytes jpeg = [] {
-    JpegRecipe r = Colour(2 * kMapWidth, 2 * kMapHeight);
-    r.hSampling = r.vSampling = 1;  // 4:4:4, as the map is stored
-    r.quality = 90;
-    return MakeJpeg(r);
-  }();
-  return jpeg;
-}
+using test::TwiceMapJpeg;
 
 // The picture decoded at scale into rows top first, and the rows' stride.
 struct Decoded {

@@ -4,9 +4,11 @@
 #   make build   builds build/win32/horalux.scr and the native tree
 #   make installer  builds build/win32/horalux-setup.exe
 #   make sign    signs both into build/signed (SIGN_CERT=... SIGN_KEY=...)
+#   make release writes build/release: setup, portable zip, SHA256SUMS, winget manifests
+#                (RELEASE_URL=https://... the web folder they will be downloaded from)
 #   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
 #   make soak    runs the saver MINUTES (default 30) and fails if its memory grows
-.PHONY: all deps build native win32 test run bench clean installer sign fuzz soak
+.PHONY: all deps build native win32 test run bench clean installer sign release fuzz soak
 
 JOBS ?= $(shell nproc)
 ARGS ?= /s
@@ -55,7 +57,14 @@ VERSION = ${shell sed -n 's/^project(Horalux VERSION \([0-9.]*\).*/\1/p' CMakeLi
 sign: installer
 	SIGN_CERT="$(SIGN_CERT)" SIGN_KEY="$(SIGN_KEY)" SIGN_PASS="$(SIGN_PASS)" \
 	  SIGN_TIMESTAMP="$(SIGN_TIMESTAMP)" \
-	  bash tools/sign.sh build/signed $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(VERSION)
+	  bash tools/sign.sh build/signed $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(VERSION) $(MAP)
+
+# The files of a release, from the build as it stands.
+# Passed through the environment, so that the shell never parses it.
+RELEASE_URL ?=
+export RELEASE_URL
+release: installer
+	bash tools/release.sh build/release $(VERSION) $(WIN32)/horalux.scr $(WIN32)/horalux-setup.exe
 
 bench: build
 	bash tools/bench.sh

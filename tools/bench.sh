@@ -75,6 +75,7 @@ cd "$root"
   read -r -a builds <<<"${HORALUX_BENCH_BUILDS:-saver=$root/build/win32}"
   read -r -a cases <<<"${HORALUX_BENCH_CASES:-left left-seam right right-seam random}"
   ref_exe="$root/build/win32/tests/display/scroll_reference.exe"
+  saver_exe="${HORALUX_BENCH_SAVER:-$root/build/win32/horalux.scr}"  # the 200 % block's
   bench_dir="$root/build/bench"
   rounds="${HORALUX_BENCH_ROUNDS:-3}" warm="${HORALUX_BENCH_WARMUP:-8}" span="${HORALUX_BENCH_SECONDS:-20}"
   hz=$(getconf CLK_TCK)
@@ -245,6 +246,73 @@ cd "$root"
   done
   echo "Display, every case (ratio: CPU of the run mode over the reference's, drifting the same way):"
   cat "$summary"
+
+  # ---- 200 %: the saver at LogPixels 192 on 3840 x 2160 (the twice-size
+  # map decoded at the scale, the drift 2 px every 100 ms) against the
+  # reference moving 2 px every 100 ms, in alternating rounds; then the
+  # start to the first frame against the same saver at 96 dpi on the same
+  # screen, alternating; and the saver's size. HORALUX_BENCH_HIDPI=0 skips it.
+  if [ "${HORALUX_BENCH_HIDPI:-1}" != 0 ]; then
+    cmake --build build/win32 --target first_frame >/dev/null
+    hidpi_prefixes=(saver192 saver96 reference2)
+    hidpi_cleanup() {
+      for p in "${hidpi_prefixes[@]}"; do WINEPREFIX="$bench_dir/prefix-$p" wineserver -k >/dev/null 2>&1 || true; done
+      horalux_stop_xvfb
+    }
+    trap 'hidpi_cleanup; cleanup' EXIT
+    horalux_start_xvfb 3840x2160x24
+    xvfb=$HORALUX_XVFB_PID
+    for p in "${hidpi_prefixes[@]}"; do prepare_prefix "$p"; done
+    for p in saver192:192 saver96:96; do
+      (export WINEPREFIX="$bench_dir/prefix-${p%%:*}"; horalux_wine_env "$root"
+       wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${p##*:}" /f >/dev/null 2>&1
+       wineserver -w)
+    done
+    echo "Display 3840x2160 at 200 %: $(basename "$saver_exe") /s at LogPixels 192 against scroll_reference 2 px per tick, $rounds rounds each of ${span} s after ${warm} s"
+    hi_runs=() ref2_runs=()
+    for round in $(seq "$rounds"); do
+      if [ $((round % 2)) -eq 1 ]; then hi_order="saver192 reference2"; else hi_order="reference2 saver192"; fi
+      for who in $hi_order; do
+        if [ "$who" = saver192 ]; then
+          hi_runs+=("$(WINEDEBUG=-all measure_round saver192 "$saver_exe" /s)")
+        else
+          ref2_runs+=("$(WINEDEBUG=-all measure_round reference2 "$ref_exe" 2)")
+        fi
+      done
+    done
+    # CPU share over all rounds, and the largest VmRSS and VmHWM, in MB.
+    hidpi_summary() {
+      printf '%s\n' "$@" | awk -v hz="$hz" '
+        { t += $1; s += $2; if ($3 > r) r = $3; if ($4 > h) h = $4 }
+        END { printf "%.3f %.1f %.1f\n", 100 * t / hz / s, r / 1024, h / 1024 }'
+    }
+    read -r scpu srss shwm <<<"$(hidpi_summary "${hi_runs[@]}")"
+    read -r rcpu rrss rhwm <<<"$(hidpi_summary "${ref2_runs[@]}")"
+    awk -v sc="$scpu" -v rc="$rcpu" -v sr="$srss" -v rr="$rrss" -v sh="$shwm" -v rh="$rhwm" 'BEGIN {
+      printf "  200 %% over all rounds: saver %.2f %%, reference %.2f %% of one core: ratio %.2f\n", sc, rc, sc / rc
+      printf "  200 %% resident (largest VmRSS of the rounds): saver %.1f MB, reference %.1f MB: saver - reference %.1f MB (VmHWM %.1f against %.1f)\n", sr, rr, sr - rr, sh, rh }'
+    frames="${HORALUX_BENCH_FRAMES:-5}" f192=() f96=()
+    probe="$root/build/win32/tests/display/first_frame.exe"
+    for round in $(seq "$frames"); do
+      if [ $((round % 2)) -eq 1 ]; then hi_order="192 96"; else hi_order="96 192"; fi
+      for dpi in $hi_order; do
+        ms="$(export WINEPREFIX="$bench_dir/prefix-saver$dpi"; horalux_wine_env "$root"
+              WINEDEBUG=-all wine "$probe" "$(winepath -w "$saver_exe" 2>/dev/null)" 2>/dev/null |
+              awk '/first frame/ {print $3}' | tr -d '\r')"
+        if [ "$dpi" = 192 ]; then f192+=("${ms:-nan}"); else f96+=("${ms:-nan}"); fi
+      done
+    done
+    m192="$(printf '%s\n' "${f192[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')"
+    m96="$(printf '%s\n' "${f96[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')"
+    echo "  start to first frame, median of $frames: 192 dpi ${m192} ms (${f192[*]}), 96 dpi ${m96} ms (${f96[*]}): ratio $(awk -v a="$m192" -v b="$m96" 'BEGIN {printf "%.2f", a / b}')"
+    echo "  $(basename "$saver_exe") on disk: $(stat -c %s "$saver_exe") bytes"
+    for r in "${hi_runs[@]}"; do
+      rc="${r##* }"
+      [ "$rc" = 0 ] || { echo "  saver at 192 dpi: exit code after a typed key: $rc" >&2; exit 1; }
+    done
+    hidpi_cleanup
+    xvfb=""
+  fi
 )
 
 # ---- Memory of the run with two monitors against one (Xorg dummy displays).

@@ -8,7 +8,8 @@
 #                 jpeg_bmp decodes within limits of 16 MiB output and 16 MiB
 #                 of libjpeg buffers, so one allocation beyond 64 MB means
 #                 a limit did not hold
-#   FUZZ_TIMEOUT  seconds one input may take (default 25)
+#   FUZZ_TIMEOUT  seconds one input may take (default 25); jpeg_bmp's limit
+#                 of 64 scans keeps its slowest many-scan input under 2 s
 # Each target keeps its growing corpus in build/fuzz/corpus/<target>, seeded
 # from tests/fuzz/corpus/<target>. A run first replays all of it, and the
 # time limit counts from after that: jpeg_bmp's corpus after an hour of

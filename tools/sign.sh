@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Signs the saver and the setup program with Authenticode (osslsigncode).
-#   sign.sh <out dir> <horalux.scr> <icon.ico> <version>
+#   sign.sh <out dir> <horalux.scr> <icon.ico> <version> <map.bmp>
 # The certificate comes from the environment (make passes its variables):
 #   SIGN_CERT       certificate (PEM or DER; a chain in PEM is fine)
 #   SIGN_KEY        its private key
@@ -15,6 +15,7 @@ out="$1"
 scr="$2"
 icon="$3"
 version="$4"
+map="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 if [ -z "${SIGN_CERT:-}" ] || [ -z "${SIGN_KEY:-}" ]; then
@@ -44,7 +45,7 @@ sign() {  # sign <in> <out>
 mkdir -p "$out"
 sign "$scr" "$out/horalux.scr"
 # The setup carries the signed saver, so the installed file is signed too.
-bash "$here/installer.sh" "$out/horalux.scr" "$out/horalux-setup.unsigned.exe" "$version" "$icon"
+bash "$here/installer.sh" "$out/horalux.scr" "$out/horalux-setup.unsigned.exe" "$version" "$icon" "$map"
 sign "$out/horalux-setup.unsigned.exe" "$out/horalux-setup.exe"
 rm -f "$out/horalux-setup.unsigned.exe"
 echo "Signed: $out/horalux.scr $out/horalux-setup.exe"

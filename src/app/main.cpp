@@ -3,11 +3,12 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 
 #include "app/savInit.h"
 #include "display/HoraluxUnit.h"
-#include "display/monitor_displays.h"
 #include "saver/Horaluxscrunit1.h"
+#include "saver/run_lock.h"
 #include "saver/tpsavThr.h"
 #include "settings/tpsavConf.h"
 #include "ui/application.h"
@@ -17,17 +18,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ParseCommandLine();
 
   ui::Application& app = ui::Application::Instance();
+  // Held until the forms are freed, so that the run takes the screen-saver
+  // mark back before another run can set it.
+  std::optional<FullScreenRunLock> runLock;
   try {
     switch (SaverMode) {
       case smRun:
+        // A second run would cover the first and clear the mark under it.
+        if (!runLock.emplace().Taken()) break;
         app.Initialize();
         app.SetTitle("Horalux");
         app.CreateForm(MainForm);
         app.CreateForm(frmFullScreen);
-        OpenMonitorDisplays();  // the other monitors' displays, beside MainForm
+        MainForm->OtherDisplays().Open();  // the other monitors' displays, beside MainForm
         app.Run();
         // Nothing of the run may stay in front of the window given back.
-        CloseMonitorDisplays();
+        MainForm->OtherDisplays().Close();
         if (SavedForegroundWindow) SetForegroundWindow(SavedForegroundWindow);
         break;
       case smNoArgs:
@@ -46,7 +52,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     app.HandleException(e);
   }
-  CloseMonitorDisplays();
+  if (MainForm) MainForm->OtherDisplays().Close();
   app.DestroyForms();
   return 0;
 }

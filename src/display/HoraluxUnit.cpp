@@ -1,28 +1,27 @@
 #include "display/HoraluxUnit.h"
 
-#include "display/band_random.h"
+#include <map>
+#include <string>
+
 #include "display/exit_rules.h"
 #include "display/map_resource.h"
 #include "display/scrolling.h"
-#include "ui/compositor.h"
 
 TMainForm* MainForm = nullptr;
 int MouseMoveCount = 0;
 int MapDirection = 0;
-std::vector<TMainForm*> OtherDisplays;
-std::function<void()> DisplaysChanged;
-
-TimeOfDay SystemLocalTime() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  return TimeOfDay{st.wHour, st.wMinute, st.wSecond};
-}
-std::function<TimeOfDay()> ReadLocalTime = SystemLocalTime;
 
 const char* const kCreditsText =
     "Horalux  -  the clocks of the world on an antique map  -  made by the Horalux team";
 
 namespace {
+
+// Posted by RequestReLay, handled by MainForm.
+constexpr UINT kReLayRequest = WM_APP + 1;
+
+// The credits line's designer font height and place, in 96-dpi pixels.
+constexpr int kCreditsFontHeight = -16;
+constexpr int kCreditsPlace = 8;
 
 // The map travels inside the executable as a plain BMP file, shown from
 // where the loader mapped it; a program without it (a test) starts with an
@@ -52,9 +51,14 @@ void ApplyStoredJpegOptions(MapPicture& p) {
 
 }  // namespace
 
-TMainForm::TMainForm() : TMainForm(true) {}
+TMainForm::TMainForm() : TMainForm(DisplayEnvironment{}) {}
 
-TMainForm::TMainForm(bool loadMapPicture) {
+TMainForm::TMainForm(DisplayEnvironment environment)
+    : environment_(std::move(environment)),
+      pictures_([this]() -> const ui::Bitmap& { return img1.Picture(); },
+                [this] { return environment_.TwiceMap ? environment_.TwiceMap() : MapBytes{}; }),
+      band_(img1, img2, MapDirection),
+      otherDisplays_(*this) {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;
@@ -84,7 +88,7 @@ TMainForm::TMainForm(bool loadMapPicture) {
   img1.SetBounds(45, 0, kMapWidth, kMapHeight);
   img1.autoSize = true;
   img1.OnMouseMove = countMove;
-  if (loadMapPicture) LoadMapPicture(img1);
+  LoadMapPicture(img1);
 
   img2.SetParent(&Panelbild);
   img2.SetBounds(-6798, 224, 7574, 768);
@@ -101,9 +105,9 @@ TMainForm::TMainForm(bool loadMapPicture) {
   for (MapPicture* p : {&img1, &img2, &imgrita1}) p->EndLoading();
 
   Label1.SetParent(&Panelbild);
-  Label1.SetBounds(8, 8, 905, 20);
+  Label1.SetBounds(kCreditsPlace, kCreditsPlace, 905, 20);
   Label1.font.name = "MS Sans Serif";
-  Label1.font.height = -16;
+  Label1.font.height = kCreditsFontHeight;
   Label1.font.bold = true;
   Label1.font.color = 0xFFFFFF;
   Label1.transparent = false;
@@ -132,29 +136,21 @@ void TMainForm::Timer1Timer() { MouseMoveCount = 0; }
 void TMainForm::FormCreate() {
   SYSTEMTIME st;
   GetLocalTime(&st);
-  SeedRandom(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u + st.wMilliseconds);
+  environment_.Starts.Seed(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u +
+                           st.wMilliseconds);
   MouseMoveCount = 0;
 }
 
 void TMainForm::PlaceMap() {
-  const int w = img1.Width(), h = img1.Height();
-  img1.SetLeft(RandomBelow(w));
-  MapDirection = RandomBelow(2);
+  ApplyScale(PrimaryScale());
   // Only the first activation finds imgrita1 empty; later ones find hands
   // on img1, so the clean copy is kept.
-  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(img1);
-  img2.AssignPicture(img1);
-  img2.SetBounds(img2.Left(), img2.Top(), w, h);
-  img1.SetTop(CenteredTop(Panelbild.Height(), h));
-  img2.SetTop(img1.Top());
+  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(*band_.Clean());
+  band_.Place(environment_.Starts.Next(img1.Width()),
+              CenteredTop(Panelbild.Height(), img1.Height()));
 }
 
-void TMainForm::TimermoveTimer() {
-  const BandStep step = ScrollBand(img1.Left(), img2.Left(), MapDirection, img1.Width());
-  ui::MoveBatch together(Panelbild);  // one copy of the screen for both pictures
-  img1.SetLeft(step.Img1Left);
-  img2.SetLeft(step.Img2Left);
-}
+void TMainForm::TimermoveTimer() { band_.Step(); }
 
 void TMainForm::img1MouseMove(ui::Control&, int, int) {
   if (CountMouseMove(MouseMoveCount)) Close();
@@ -167,31 +163,82 @@ void TMainForm::Timer22Timer() {
 
 void TMainForm::TimerritaTimer() {
   Timerrita.SetInterval(1000);
-  const TimeOfDay now = ReadLocalTime();
-  // The clean copy takes the previous hands away; nothing is erased.
-  img1.AssignPicture(imgrita1);
-  img2.AssignPicture(imgrita1);
-  for (const HandStroke& stroke : ClockStrokes(now)) DrawHand(stroke);
-  // The same hands everywhere; assigning shares the picture where the
-  // picture class can.
-  for (TMainForm* other : OtherDisplays) {
-    other->img1.AssignPicture(img1);
-    other->img2.AssignPicture(img1);
+  // One reading of the clock for the hands of every display.
+  DrawHands(environment_.LocalTime());
+}
+
+void TMainForm::DrawHands(const TimeOfDay& now) {
+  std::map<int, std::vector<HandStroke>> strokes;
+  const StrokesAt at = [&](BandScale scale) -> const std::vector<HandStroke>& {
+    auto it = strokes.find(scale.Quarters);
+    if (it == strokes.end())
+      it = strokes.emplace(scale.Quarters, ClockStrokes(now, scale.Factor())).first;
+    return it->second;
+  };
+  band_.DrawHands(at(band_.Scale()));
+  otherDisplays_.DrawHands(at);
+}
+
+BandScale TMainForm::PrimaryScale() {
+  const std::vector<DisplayArea> layout =
+      LayDisplays(environment_.Monitors(), kMapHeight,
+                  [this](BandScale wanted) { return pictures_.Usable(wanted); });
+  return layout.empty() ? BandScale{} : layout.front().Scale;
+}
+
+void TMainForm::ApplyScale(BandScale scale) {
+  const ui::Bitmap* clean = pictures_.Clean(scale);
+  if (!clean) clean = pictures_.Clean(scale = BandScale{});
+  const bool rescaled = band_.Clean() && band_.Scale() != scale;
+  band_.UsePictures(*clean, scale);
+  if (rescaled && !imgrita1.Picture().Empty()) imgrita1.AssignPicture(*clean);
+  Timermove.SetInterval(DriftAt(scale).IntervalMs);
+  // The credits line in its font and place at the scale.
+  const int fontHeight = scale.Length(kCreditsFontHeight);
+  Label1.SetBounds(scale.Length(kCreditsPlace), scale.Length(kCreditsPlace), Label1.Width(),
+                   Label1.Height());
+  if (Label1.font.height != fontHeight) {
+    Label1.font.height = fontHeight;
+    Label1.SetCaption(std::string());  // measured anew in the new font
+    Label1.SetCaption(kCreditsText);
   }
+}
+
+void TMainForm::RequestReLay() {
+  if (reLayPending_ || !HandleAllocated()) return;
+  reLayPending_ = PostMessageA(Handle(), kReLayRequest, 0, 0) != FALSE;
+}
+
+bool TMainForm::FollowMonitor(const DisplayArea& area) {
+  if (!HandleAllocated() || !IsWindowVisible(Handle())) return false;
+  const bool rescaled = band_.Scale() != area.Scale;
+  if (rescaled) ApplyScale(area.Scale);
+  const ScreenRect& r = area.Rect;
+  RECT now;
+  GetWindowRect(Handle(), &now);
+  const bool moved =
+      now.left != r.Left || now.top != r.Top || now.right != r.Right || now.bottom != r.Bottom;
+  if (moved) SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  if (moved || rescaled) band_.SetTop(area.BandTop);
+  return rescaled;
 }
 
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-  // Every top-level window hears of the change; MainForm re-lays them all.
-  if (msg == WM_DISPLAYCHANGE && this == MainForm && DisplaysChanged) DisplaysChanged();
-  return ui::Form::WndProc(msg, wp, lp);
-}
-
-void TMainForm::DrawHand(const HandStroke& s) {
-  for (MapPicture* picture : {&img1, &img2}) {
-    ui::Canvas& canvas = picture->GetCanvas();
-    canvas.SetPenColor(s.Color);
-    canvas.SetPenWidth(s.Width);
-    canvas.MoveTo(s.From.X, s.From.Y);
-    canvas.LineTo(s.To.X, s.To.Y);
+  switch (msg) {
+    case WM_DISPLAYCHANGE:
+      // Every top-level window of the run hears of the change.
+      RequestReLay();
+      break;
+    case WM_DPICHANGED:
+      // The monitors say the new density; the system's rectangle is no use
+      // to a window that covers its monitor.
+      RequestReLay();
+      return 0;
+    case kReLayRequest:
+      reLayPending_ = false;
+      // A display at a new scale shows its hands again at once.
+      if (otherDisplays_.ReLay()) DrawHands(environment_.LocalTime());
+      return 0;
   }
+  return ui::Form::WndProc(msg, wp, lp);
 }

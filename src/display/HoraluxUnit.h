@@ -1,23 +1,21 @@
 // The display window: the drifting map band with its clocks, full screen,
 // closed by a typed character or by moving the mouse over the map.
 #pragma once
-#include <functional>
-#include <vector>
-
 #include "display/clock_hands.h"
-#include "picture/JpgImg.h"
+#include "display/display_environment.h"
+#include "display/map_band.h"
+#include "display/monitor_displays.h"
 #include "ui/form.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
 
-// The picture control class of the three map pictures.
-using MapPicture = TJPEGImage;
-
 class TMainForm : public ui::Form {
  public:
+  // The system's clock and monitors, random start places.
   TMainForm();
+  explicit TMainForm(DisplayEnvironment environment);
   const char* ClassName() const override { return "TMainForm"; }
 
   // Components, in the designer's declaration order; the stacking order on
@@ -34,9 +32,11 @@ class TMainForm : public ui::Form {
 
   // Handlers: FormKeyPress closes the window on a typed character;
   // FormActivate maximises it, runs PlaceMap and starts Timermove;
-  // FormCreate seeds the random generator and zeroes the mouse-move count;
-  // img1MouseMove (all three pictures) closes on the sixth move within one
-  // period of Timer1. Each timer handler does what its timer says above.
+  // FormCreate seeds the random start places and zeroes the mouse-move
+  // count; img1MouseMove (all three pictures, and the other displays')
+  // closes on the sixth move within one period of Timer1. Each timer
+  // handler does what its timer says above; TimerritaTimer draws the hands
+  // of every display.
   void FormKeyPress(char& key);
   void FormActivate();
   void Timer1Timer();
@@ -50,30 +50,44 @@ class TMainForm : public ui::Form {
   // centring; run on every activation.
   void PlaceMap();
 
+  MapBand& Band() { return band_; }
+  MapPictures& Pictures() { return pictures_; }
+  DisplayEnvironment& Environment() { return environment_; }
+  // The displays on the other monitors (none with one monitor).
+  MonitorDisplays& OtherDisplays() { return otherDisplays_; }
+
+  // Has the displays laid over the monitors again once the message at hand
+  // is done; asked for by every display that hears WM_DISPLAYCHANGE, and
+  // one re-lay answers all the asks made before it.
+  void RequestReLay();
+  // Covers the primary monitor's new area at its scale, the band centred
+  // for it; before the window shows, its own activation does that. True
+  // when the scale changed.
+  bool FollowMonitor(const DisplayArea& area);
+
  protected:
-  // For the displays on the other monitors, which take their pictures from
-  // MainForm's instead of loading the map again.
-  explicit TMainForm(bool loadMapPicture);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  // One stroke on both visible pictures.
-  void DrawHand(const HandStroke& stroke);
+  // The scale the primary monitor's density asks for, as far as its map can
+  // be had.
+  BandScale PrimaryScale();
+  // The band, the hand-free copy, the drift and the credits line at scale.
+  void ApplyScale(BandScale scale);
+  // Every display's hands for one reading of the clock; the strokes of each
+  // scale are worked out once.
+  void DrawHands(const TimeOfDay& now);
+
+  DisplayEnvironment environment_;
+  MapPictures pictures_;
+  MapBand band_;
+  MonitorDisplays otherDisplays_;
+  bool reLayPending_ = false;
 };
 
 extern TMainForm* MainForm;
 extern int MouseMoveCount;
-extern int MapDirection;  // 1: the band moves right; otherwise left
-
-// The displays on the other monitors (none with one monitor). MainForm's
-// hand tick gives them its pictures, so that one tick serves all.
-extern std::vector<TMainForm*> OtherDisplays;
-// Run by MainForm when the monitors change (WM_DISPLAYCHANGE).
-extern std::function<void()> DisplaysChanged;
-
-// Where the hand tick reads the local time; tests put their own clock here.
-extern std::function<TimeOfDay()> ReadLocalTime;
-TimeOfDay SystemLocalTime();
+extern int MapDirection;  // 1: MainForm's band moves right; otherwise left
 
 // The credits line.
 extern const char* const kCreditsText;

@@ -27,10 +27,19 @@ HandPoint HandEndPoint(HandPoint c, double angle, int length) {
                    static_cast<int>(std::lround(c.Y - length * std::cos(angle)))};
 }
 
-void AppendFaceStrokes(const TClockFace& f, const HandAngles& a, std::vector<HandStroke>& out) {
-  const HandPoint c{f.CenterX, f.CenterY};
+namespace {
+
+// Centre, lengths and widths times s; each end point rounded from the exact
+// scaled centre. At s = 1 the arithmetic is exactly HandEndPoint's.
+void AppendScaledStrokes(const TClockFace& f, const HandAngles& a, double s,
+                         std::vector<HandStroke>& out) {
+  const double cx = f.CenterX * s, cy = f.CenterY * s;
+  const HandPoint c{static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))};
   auto add = [&](StrokeKind kind, int width, double angle, int length) {
-    out.push_back(HandStroke{kind, f.HandColor, width, c, HandEndPoint(c, angle, length)});
+    const double scaled = length * s;
+    const HandPoint end{static_cast<int>(std::lround(cx + scaled * std::sin(angle))),
+                        static_cast<int>(std::lround(cy - scaled * std::cos(angle)))};
+    out.push_back(HandStroke{kind, f.HandColor, static_cast<int>(std::lround(width * s)), c, end});
   };
   add(StrokeKind::Hour, f.HandWidth, a.Hour, f.HourLength);
   if (f.HandTail != 0) add(StrokeKind::HourTail, f.HandWidth, a.Hour, f.HandTail);
@@ -42,10 +51,18 @@ void AppendFaceStrokes(const TClockFace& f, const HandAngles& a, std::vector<Han
   }
 }
 
-std::vector<HandStroke> ClockStrokes(const TimeOfDay& t) {
+}  // namespace
+
+void AppendFaceStrokes(const TClockFace& f, const HandAngles& a, std::vector<HandStroke>& out) {
+  AppendScaledStrokes(f, a, 1.0, out);
+}
+
+std::vector<HandStroke> ClockStrokes(const TimeOfDay& t) { return ClockStrokes(t, 1.0); }
+
+std::vector<HandStroke> ClockStrokes(const TimeOfDay& t, double s) {
   const HandAngles a = ComputeHandAngles(t);
   std::vector<HandStroke> strokes;
   strokes.reserve(6 * kClockFaceCount);
-  for (const TClockFace& f : ClockFaces) AppendFaceStrokes(f, a, strokes);
+  for (const TClockFace& f : ClockFaces) AppendScaledStrokes(f, a, s, strokes);
   return strokes;
 }

@@ -50,3 +50,7 @@ void AppendFaceStrokes(const TClockFace& face, const HandAngles& angles,
 
 // Every stroke of every face of ClockFaces for one time reading.
 std::vector<HandStroke> ClockStrokes(const TimeOfDay& t);
+// The same on the map at scale factor s (> 0): centres, lengths and pen
+// widths times s, each end point rounded from the exact scaled centre. At
+// s = 1 exactly the strokes above.
+std::vector<HandStroke> ClockStrokes(const TimeOfDay& t, double s);

@@ -1,146 +1,113 @@
 #include "display/monitor_displays.h"
 
-#include "display/band_random.h"
-#include "display/scrolling.h"
-#include "ui/compositor.h"
+#include "display/HoraluxUnit.h"
 
-std::function<std::vector<MonitorArea>()> ReadMonitors = SystemMonitors;
+TMonitorForm::TMonitorForm(TMainForm& main) : main_(main) {
+  caption = "Horalux";
+  borderStyle = ui::BorderStyle::None;
+  stayOnTop = true;
+  cursor = IDC_CROSS;
 
-namespace {
-
-std::vector<std::unique_ptr<TMonitorForm>> displays;
-
-BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  if (GetMonitorInfoA(monitor, &mi)) {
-    const RECT& r = mi.rcMonitor;
-    reinterpret_cast<std::vector<MonitorArea>*>(data)->push_back(
-        {{r.left, r.top, r.right, r.bottom}, (mi.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  Panelbild.SetParent(this);
+  Panelbild.align = ui::Align::Client;
+  Panelbild.color = 0x000000;
+  // The mouse-move count and the end are MainForm's.
+  auto countMove = [this](ui::Control& sender, int x, int y) { main_.img1MouseMove(sender, x, y); };
+  for (MapPicture* p : {&img1, &img2}) {
+    p->SetParent(&Panelbild);
+    p->autoSize = true;
+    p->OnMouseMove = countMove;
   }
-  return TRUE;
-}
-
-void CentreBand(TMainForm& form) {
-  form.img1.SetTop(CenteredTop(form.Panelbild.Height(), form.img1.Height()));
-  form.img2.SetTop(form.img1.Top());
-}
-
-}  // namespace
-
-std::vector<MonitorArea> SystemMonitors() {
-  std::vector<MonitorArea> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-  return monitors;
-}
-
-TMonitorForm::TMonitorForm(TMainForm& main) : TMainForm(false), main_(main) {
-  // One count reset, one hand tick and one credits line serve all
-  // displays: MainForm's. A second reset timer would empty the shared count
-  // more often than once a second.
-  Timer1.SetEnabled(false);
-  Timer22.SetEnabled(false);
-  Timerrita.SetEnabled(false);
-  Label1.SetVisible(false);
-  // The random generator is seeded once, by MainForm; seeding it again
-  // within the same millisecond would repeat MainForm's start place.
-  OnCreate = nullptr;
   OnActivate = [this] {
-    SetBounds(area_.Left, area_.Top, area_.Width(), area_.Height());
+    SetBounds(area_.Rect.Left, area_.Rect.Top, area_.Rect.Width(), area_.Rect.Height());
     PlaceBand();
     Timermove.SetEnabled(true);
   };
-  Timermove.OnTimer = [this] { MoveBand(); };
+  OnKeyPress = [this](char&) { main_.Close(); };
   OnClose = [this](ui::CloseAction& action) {
     action = ui::CloseAction::None;
     main_.Close();
   };
-  // The picture shown now; assigning shares it where the picture class can,
-  // and nothing is decoded again. No hand-free copy: MainForm's hand tick
-  // draws for all.
-  img1.AssignPicture(main.img1);
+  Timermove.OnTimer = [this] { band_.Step(); };
+}
+
+void TMonitorForm::ApplyScale(BandScale scale) {
+  // MainForm's hand-free map of the scale; MainForm's hand tick draws on
+  // this band too.
+  const ui::Bitmap* clean = main_.Pictures().Clean(scale);
+  if (!clean) clean = main_.Pictures().Clean(scale = BandScale{});
+  band_.UsePictures(*clean, scale);
+  Timermove.SetInterval(DriftAt(scale).IntervalMs);
 }
 
 void TMonitorForm::ShowOn(const DisplayArea& area) {
-  area_ = area.Rect;
+  area_ = area;
+  ApplyScale(area.Scale);
   HandleNeeded();
-  SetBounds(area_.Left, area_.Top, area_.Width(), area_.Height());
+  SetBounds(area.Rect.Left, area.Rect.Top, area.Rect.Width(), area.Rect.Height());
   SetVisible(true);  // shown without activation: MainForm keeps the keyboard
   PlaceBand();
   Timermove.SetEnabled(true);
 }
 
-void TMonitorForm::MoveTo(const DisplayArea& area) {
-  area_ = area.Rect;
-  SetBounds(area_.Left, area_.Top, area_.Width(), area_.Height());
-  CentreBand(*this);
+bool TMonitorForm::MoveTo(const DisplayArea& area) {
+  const bool rescaled = band_.Scale() != area.Scale;
+  area_ = area;
+  if (rescaled) ApplyScale(area.Scale);
+  SetBounds(area.Rect.Left, area.Rect.Top, area.Rect.Width(), area.Rect.Height());
+  band_.SetTop(area.BandTop);
+  return rescaled;
 }
 
-// As MainForm's PlaceMap, with a direction of its own (the unit-wide one is
-// MainForm's band's) and without the hand-free copy.
 void TMonitorForm::PlaceBand() {
-  const int w = img1.Width(), h = img1.Height();
-  img1.SetLeft(RandomBelow(w));
-  Direction = RandomBelow(2);
-  img2.AssignPicture(img1);
-  img2.SetBounds(img2.Left(), img2.Top(), w, h);
-  CentreBand(*this);
+  band_.Place(main_.Environment().Starts.Next(img1.Width()), area_.BandTop);
 }
 
-void TMonitorForm::MoveBand() {
-  const BandStep step = ScrollBand(img1.Left(), img2.Left(), Direction, img1.Width());
-  ui::MoveBatch together(Panelbild);  // one copy of the screen for both pictures
-  img1.SetLeft(step.Img1Left);
-  img2.SetLeft(step.Img2Left);
-}
-
-void OpenMonitorDisplays() {
-  DisplaysChanged = ReLayDisplays;
-  ReLayDisplays();
-}
-
-void ReLayDisplays() {
-  if (!MainForm) return;
-  const std::vector<DisplayArea> layout = LayDisplays(ReadMonitors(), MainForm->img1.Height());
-  if (layout.empty()) return;  // nothing reported: keep what shows
-
-  // Before the loop shows it, MainForm's own activation maximises it.
-  if (MainForm->HandleAllocated() && IsWindowVisible(MainForm->Handle())) {
-    const ScreenRect& r = layout.front().Rect;
-    RECT now;
-    GetWindowRect(MainForm->Handle(), &now);
-    if (now.left != r.Left || now.top != r.Top || now.right != r.Right || now.bottom != r.Bottom) {
-      MainForm->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-      CentreBand(*MainForm);
-    }
+LRESULT TMonitorForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DISPLAYCHANGE) main_.RequestReLay();
+  if (msg == WM_DPICHANGED) {
+    main_.RequestReLay();
+    return 0;  // the display covers its monitor, whatever rectangle is offered
   }
+  return ui::Form::WndProc(msg, wp, lp);
+}
+
+MonitorDisplays::~MonitorDisplays() = default;
+
+bool MonitorDisplays::ReLay() {
+  MapPictures& pictures = main_.Pictures();
+  const std::vector<DisplayArea> layout =
+      LayDisplays(main_.Environment().Monitors(), kMapHeight,
+                  [&pictures](BandScale wanted) { return pictures.Usable(wanted); });
+  if (layout.empty()) return false;  // nothing reported: keep what shows
+  bool rescaled = main_.FollowMonitor(layout.front());
 
   const std::vector<DisplayArea> wanted(layout.begin() + 1, layout.end());
   std::vector<ScreenRect> open;
-  for (const auto& d : displays) open.push_back(d->Area());
+  for (const auto& d : displays_) open.push_back(d->Area());
   const ReLayPlan plan = PlanReLay(open, wanted);
+  for (int closed : plan.Closed) displays_[closed].reset();
 
   std::vector<std::unique_ptr<TMonitorForm>> next;
   for (size_t i = 0; i < wanted.size(); ++i) {
     if (plan.Source[i] >= 0) {
-      auto& d = displays[plan.Source[i]];
-      if (d->Area() != wanted[i].Rect) d->MoveTo(wanted[i]);
+      auto& d = displays_[plan.Source[i]];
+      if (d->Area() != wanted[i].Rect || d->Band().Scale() != wanted[i].Scale)
+        rescaled |= d->MoveTo(wanted[i]);
       next.push_back(std::move(d));
     } else {
-      next.push_back(std::make_unique<TMonitorForm>(*MainForm));
+      next.push_back(std::make_unique<TMonitorForm>(main_));
       next.back()->ShowOn(wanted[i]);
     }
   }
-  // What is left in displays are the closed ones; they go with the old list.
-  OtherDisplays.clear();
-  for (const auto& d : next) OtherDisplays.push_back(d.get());
-  displays.swap(next);
+  displays_.swap(next);
+
+  std::vector<BandScale> inUse{layout.front().Scale, main_.Band().Scale()};
+  for (const auto& d : displays_) inUse.push_back(d->Band().Scale());
+  pictures.KeepOnly(inUse);
+  return rescaled;
 }
 
-void CloseMonitorDisplays() {
-  DisplaysChanged = nullptr;
-  OtherDisplays.clear();
-  displays.clear();
+void MonitorDisplays::DrawHands(const StrokesAt& strokes) {
+  for (const auto& d : displays_) d->Band().DrawHands(strokes(d->Band().Scale()));
 }
-
-const std::vector<std::unique_ptr<TMonitorForm>>& MonitorDisplays() { return displays; }

@@ -1,52 +1,83 @@
 // The band on every monitor: MainForm covers the primary monitor, and each
-// other monitor gets a display window of the same kind in this process.
-// They share MainForm's pictures, its hand tick, its mouse-move count and
-// its end: closing any of them closes MainForm, which ends the run.
+// other monitor gets a display window of its own in this process, with a
+// band of its own. They start their hands from MainForm's pictures and
+// share its hand tick, its mouse-move count and its end: closing any of them
+// closes MainForm, which ends the run.
 #pragma once
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "display/HoraluxUnit.h"
+#include "display/map_band.h"
 #include "display/monitor_layout.h"
+#include "ui/form.h"
+#include "ui/panel.h"
+#include "ui/timer.h"
 
-class TMonitorForm : public TMainForm {
+class TMainForm;
+
+// The strokes of one clock reading at a scale.
+using StrokesAt = std::function<const std::vector<HandStroke>&(BandScale scale)>;
+
+class TMonitorForm : public ui::Form {
  public:
-  // Takes its pictures from main's; never loads the map itself.
   explicit TMonitorForm(TMainForm& main);
   const char* ClassName() const override { return "TMonitorForm"; }
 
-  // The band's own direction (1: right), drawn at random like MainForm's.
-  int Direction = 0;
-  const ScreenRect& Area() const { return area_; }
+  ui::Panel Panelbild;              // black, filling the window
+  ui::Timer Timermove{100, false};  // the band's step, from ShowOn
+  MapPicture img1;                  // the moving map
+  MapPicture img2;                  // one picture width beside img1
+
+  MapBand& Band() { return band_; }
+  const ScreenRect& Area() const { return area_.Rect; }
 
   // Covers the monitor without taking the activation from MainForm and
-  // starts the band at a random place.
+  // starts the band at a place of its own, at the area's scale.
   void ShowOn(const DisplayArea& area);
-  // Follows its monitor to a new rectangle; the band goes on where it is,
-  // centred again for the new height.
-  void MoveTo(const DisplayArea& area);
+  // Follows its monitor to a new rectangle or scale; the band goes on where
+  // it is, centred again for the new height. True when the scale changed.
+  bool MoveTo(const DisplayArea& area);
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   void PlaceBand();
-  void MoveBand();
+  // The band's pictures and drift at scale.
+  void ApplyScale(BandScale scale);
+
   TMainForm& main_;
-  ScreenRect area_{};
+  int direction_ = 0;
+  MapBand band_{img1, img2, direction_};
+  DisplayArea area_{};
 };
 
-// The monitors as the system reports them.
-std::vector<MonitorArea> SystemMonitors();
-// Where the displays read the monitors; tests put their own list here.
-extern std::function<std::vector<MonitorArea>()> ReadMonitors;
+// The other monitors' displays, owned by MainForm.
+class MonitorDisplays {
+ public:
+  explicit MonitorDisplays(TMainForm& main) : main_(main) {}
+  ~MonitorDisplays();
+  MonitorDisplays(const MonitorDisplays&) = delete;
+  MonitorDisplays& operator=(const MonitorDisplays&) = delete;
 
-// Opens a display on every monitor but the primary (MainForm's) and has
-// MainForm re-lay them all when the monitors change. Run after MainForm is
-// created, before the loop.
-void OpenMonitorDisplays();
-// Lays the displays over the monitors again: MainForm onto the primary
-// (once it shows), unchanged monitors keep their display, others are moved,
-// opened or closed.
-void ReLayDisplays();
-// Closes the other monitors' displays; MainForm stays. Safe to repeat.
-void CloseMonitorDisplays();
-const std::vector<std::unique_ptr<TMonitorForm>>& MonitorDisplays();
+  // Opens a display on every monitor but the primary (MainForm's). Run
+  // after MainForm is created, before the loop.
+  void Open() { ReLay(); }
+  // Lays the displays over the monitors again, each at its monitor's scale:
+  // MainForm onto the primary (once it shows), unchanged monitors keep their
+  // display, others are moved, opened or closed; the maps of scales no
+  // display shows any more are given back. True when a display already
+  // showing changed its scale (its hands are to be drawn again).
+  bool ReLay();
+  // Closes them all; MainForm stays. Safe to repeat.
+  void Close() { displays_.clear(); }
+  // The hands of this tick on every one.
+  void DrawHands(const StrokesAt& strokes);
+
+  const std::vector<std::unique_ptr<TMonitorForm>>& Windows() const { return displays_; }
+
+ private:
+  TMainForm& main_;
+  std::vector<std::unique_ptr<TMonitorForm>> displays_;
+};

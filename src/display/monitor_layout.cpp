@@ -12,7 +12,9 @@ bool Contains(const ScreenRect& r, int x, int y) {
 
 }  // namespace
 
-std::vector<DisplayArea> LayDisplays(const std::vector<MonitorArea>& monitors, int pictureHeight) {
+std::vector<DisplayArea> LayDisplays(
+    const std::vector<MonitorArea>& monitors, int pictureHeight,
+    const std::function<BandScale(BandScale wanted)>& usableScale) {
   std::vector<const MonitorArea*> usable;
   for (const MonitorArea& m : monitors) {
     if (m.Rect.Empty()) continue;
@@ -35,7 +37,9 @@ std::vector<DisplayArea> LayDisplays(const std::vector<MonitorArea>& monitors, i
 
   std::vector<DisplayArea> out;
   auto add = [&](const MonitorArea* m, bool isPrimary) {
-    out.push_back({m->Rect, CenteredTop(m->Rect.Height(), pictureHeight), isPrimary});
+    const BandScale scale = usableScale ? usableScale(ScaleForDpi(m->Dpi)) : BandScale{};
+    const int height = pictureHeight * scale.Quarters / BandScale::kOne;
+    out.push_back({m->Rect, CenteredTop(m->Rect.Height(), height), isPrimary, scale});
   };
   add(*primary, true);
   for (auto it = usable.begin(); it != usable.end(); ++it)

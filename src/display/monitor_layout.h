@@ -2,7 +2,10 @@
 // spans several monitors, and how the displays follow a change of the
 // monitors during a run. Plain rectangles, no Windows.
 #pragma once
+#include <functional>
 #include <vector>
+
+#include "display/band_scale.h"
 
 struct ScreenRect {
   int Left, Top, Right, Bottom;
@@ -20,14 +23,17 @@ struct ScreenRect {
 struct MonitorArea {
   ScreenRect Rect;
   bool Primary;
+  int Dpi = 96;  // its density as a per-monitor aware program sees it
 };
 
-// One display window: the monitor it covers and where the band's top lies
-// on it (the band centred for that monitor's height).
+// One display window: the monitor it covers, the scale it shows the band at
+// and where the band's top lies on it (the band at that scale centred for
+// that monitor's height).
 struct DisplayArea {
   ScreenRect Rect;
   int BandTop;
   bool Primary;
+  BandScale Scale{};
 };
 
 // The displays for a set of monitors: the primary's first (it is the main
@@ -35,7 +41,13 @@ struct DisplayArea {
 // without area get none, and a monitor that shows the same rectangle as
 // one already covered (a mirrored monitor) gets none of its own. When no
 // monitor is marked primary, the one at the origin is, else the first.
-std::vector<DisplayArea> LayDisplays(const std::vector<MonitorArea>& monitors, int pictureHeight);
+// pictureHeight is the picture's height at 1:1; usableScale, if given, says which
+// scale a display shows when its monitor's density asks for one (the
+// designed one when the map at that scale cannot be had); without it every
+// display shows the designed scale.
+std::vector<DisplayArea> LayDisplays(
+    const std::vector<MonitorArea>& monitors, int pictureHeight,
+    const std::function<BandScale(BandScale wanted)>& usableScale = nullptr);
 
 // How the secondary displays follow new monitors. existing: the rectangles
 // the open secondary displays cover now; wanted: the secondary displays the

@@ -1,7 +1,7 @@
 #include "display/scrolling.h"
 
-BandStep ScrollBand(int img1Left, int img2Left, int direction, int width) {
-  const int l = direction == 1 ? img1Left + 1 : img1Left - 1;
+BandStep ScrollBand(int img1Left, int img2Left, int direction, int width, int pixels) {
+  const int l = direction == 1 ? img1Left + pixels : img1Left - pixels;
   // The first rule that holds wins: at 0 the second picture goes right.
   if (-width <= l && l <= 0) return {l, l + width, WrapRule::A};
   if (0 <= l && l <= width) return {l, l - width, WrapRule::B};

@@ -12,9 +12,10 @@ struct BandStep {
   WrapRule Rule;
 };
 
-// Moves the first picture one pixel (right when direction is 1, left
-// otherwise) and keeps the second one picture width beside it.
-BandStep ScrollBand(int img1Left, int img2Left, int direction, int width);
+// Moves the first picture by pixels (one, as designed; more on a scaled
+// display), right when direction is 1, left otherwise, and keeps the second
+// one picture width beside it.
+BandStep ScrollBand(int img1Left, int img2Left, int direction, int width, int pixels = 1);
 
 // Top of a picture of the given height centred on a panel; both halves
 // truncate, as the original integer divisions did.

@@ -141,12 +141,14 @@ T Allocate(const char* what, uint64_t bytes, Args&&... args) {
   }
 }
 
-// Reads the headers and sets the decompression parameters from the options.
-void ReadHeaders(Decompressor& d, MemorySource& source, const uint8_t* data, size_t size,
-                 const DecodeOptions& options) {
+// Reads the headers and sets the decompression parameters from the options;
+// from here on the scans are counted against the limit.
+void ReadHeaders(Decompressor& d, MemorySource& source, ScanCap& scanCap, const uint8_t* data,
+                 size_t size, const DecodeOptions& options, const DecodeLimits& limits) {
   j_decompress_ptr cinfo = d.get();
   d.Call([cinfo] { jpeg_set_marker_processor(cinfo, JPEG_COM, SkipCommentMarker); });
   AttachSource(cinfo, source, data, size);
+  InstallScanCap(cinfo, scanCap, limits.MaxScans);
   d.Call([cinfo] { jpeg_read_header(cinfo, TRUE); });
   ApplyDecodeOptions(cinfo, options);
 }
@@ -156,9 +158,10 @@ void ReadHeaders(Decompressor& d, MemorySource& source, const uint8_t* data, siz
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
                      const DecodeProgress& progress, const DecodeLimits& limits) {
   MemorySource source;
+  ScanCap scanCap;
   Decompressor d;
   j_decompress_ptr cinfo = d.get();
-  ReadHeaders(d, source, data, size, options);
+  ReadHeaders(d, source, scanCap, data, size, options, limits);
 
   if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB)
     throw JpegError("BMP output must be grayscale or RGB");
@@ -206,9 +209,10 @@ void DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& option
   if (options.NumOfColors != TNumOfColors::TrueColor || options.GrayScale)
     throw JpegError("A top-down picture is decoded in true colour");
   MemorySource source;
+  ScanCap scanCap;
   Decompressor d;
   j_decompress_ptr cinfo = d.get();
-  ReadHeaders(d, source, data, size, options);
+  ReadHeaders(d, source, scanCap, data, size, options, limits);
   if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB)
     throw JpegError("A top-down picture must be grayscale or RGB");
   // libjpeg-turbo writes the DIB's byte order itself, grey as three equal

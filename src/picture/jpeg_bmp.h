@@ -32,6 +32,16 @@ class JpegTooLarge : public JpegError {
   uint64_t needed_, limit_;
 };
 
+// Refused while reading: the datastream has more scans than a limit allows.
+class JpegTooManyScans : public JpegError {
+ public:
+  JpegTooManyScans(const std::string& message, int limit) : JpegError(message), limit_(limit) {}
+  int Limit() const { return limit_; }
+
+ private:
+  int limit_;
+};
+
 // Memory ran out within the limits: libjpeg's out-of-memory error with its
 // text, or the output's own allocation.
 class JpegOutOfMemory : public JpegError {
@@ -85,10 +95,17 @@ struct DecodeLimits {
   // libjpeg's memory for this decode: the whole-image buffers of
   // progressive images and two-pass quantisation, and the row buffers.
   uint64_t MaxWorkingBytes = uint64_t(512) << 20;
+  // Scans in the datastream. Every scan goes over the whole frame, even one
+  // of a few bytes (a progressive scan of nothing but end-of-band runs), so
+  // a file of a few kilobytes can take minutes; pictures as encoders write
+  // them have 1 to 10 or so. Checked as the scans are read, before the next
+  // one is decoded.
+  int MaxScans = 300;
 };
 
 // Decodes the whole JPEG datastream. Throws JpegTooLarge for a frame beyond
-// the limits, JpegOutOfMemory when memory runs out below them, and JpegError
+// the limits, JpegTooManyScans at the first scan past their count,
+// JpegOutOfMemory when memory runs out below them, and JpegError
 // on any other libjpeg error or warning and on an output colour space other
 // than grey or RGB. Exceptions thrown by OnProgress pass through; the
 // decompression object is released on every path.

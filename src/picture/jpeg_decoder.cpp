@@ -82,12 +82,41 @@ unsigned TakeByte(j_decompress_ptr cinfo) {
   return *src->next_input_byte++;
 }
 
+const char* const kAddonMessages[] = {
+    "Image has too many scans to decode: %d x %d pixels in more than %d scans, at most %d "
+    "allowed",
+};
+static_assert(sizeof kAddonMessages / sizeof *kAddonMessages ==
+              kLastAddonMessage - kFirstAddonMessage + 1);
+
+void CountScans(j_common_ptr common) {
+  auto* cap = reinterpret_cast<ScanCap*>(common->progress);
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number <= cap->maxScans) return;
+  common->err->msg_code = kTooManyScans;
+  common->err->msg_parm.i[0] = int(cinfo->image_width);
+  common->err->msg_parm.i[1] = int(cinfo->image_height);
+  common->err->msg_parm.i[2] = cap->maxScans;
+  common->err->msg_parm.i[3] = cap->maxScans;
+  (*common->err->error_exit)(common);
+}
+
 }  // namespace
 
 void InstallErrorPolicy(ErrorManager& err) {
   jpeg_std_error(&err.pub);
   err.pub.error_exit = ErrorExit;
   err.pub.emit_message = EmitMessage;
+  err.pub.addon_message_table = kAddonMessages;
+  err.pub.first_addon_message = kFirstAddonMessage;
+  err.pub.last_addon_message = kLastAddonMessage;
+}
+
+void InstallScanCap(j_decompress_ptr cinfo, ScanCap& cap, int maxScans) {
+  cap = ScanCap{};
+  cap.pub.progress_monitor = CountScans;
+  cap.maxScans = maxScans;
+  cinfo->progress = &cap.pub;
 }
 
 bool Protected(ErrorManager& err, void (*call)(void*), void* context) {
@@ -110,10 +139,12 @@ void Decompressor::Destroy() {
 }
 
 void Decompressor::Fail() {
-  const bool outOfMemory = err_.pub.msg_code == JERR_OUT_OF_MEMORY;
+  const int code = err_.pub.msg_code;
+  const int scanLimit = err_.pub.msg_parm.i[3];
   std::string message(err_.message);
   Destroy();
-  if (outOfMemory) throw JpegOutOfMemory(message);
+  if (code == JERR_OUT_OF_MEMORY) throw JpegOutOfMemory(message);
+  if (code == kTooManyScans) throw JpegTooManyScans(message, scanLimit);
   throw JpegError(message);
 }
 

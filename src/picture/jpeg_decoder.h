@@ -27,8 +27,28 @@ struct ErrorManager {
 
 // Sets up pub with jpeg_std_error and the policy: every error, and every
 // message the library would display (the first warning of a decode), is
-// formatted into message and jumps back.
+// formatted into message and jumps back. It also knows our own messages
+// below.
 void InstallErrorPolicy(ErrorManager& err);
+
+// Our own message codes, past the library's, raised like the library's
+// errors (ERREXITn) and known to the error policy.
+enum AddonMessage {
+  kFirstAddonMessage = 1000,
+  // Parameters: frame width, frame height, the scan limit (twice).
+  kTooManyScans = kFirstAddonMessage,
+  kLastAddonMessage = kTooManyScans,
+};
+
+// The library's progress hook, used to count scans as djpeg -maxscans
+// does: the library calls it while it reads the input, before each row of
+// a scan is decoded and between scans, and on every row of output. At the
+// first scan past maxScans it raises kTooManyScans.
+struct ScanCap {
+  jpeg_progress_mgr pub;  // first, so libjpeg's pointer is ours
+  int maxScans;
+};
+void InstallScanCap(j_decompress_ptr cinfo, ScanCap& cap, int maxScans);
 
 // Runs call(context) under setjmp; false if libjpeg jumped out of it. Only
 // frames without destructors may lie between here and the library.
@@ -45,8 +65,9 @@ class Decompressor {
   j_decompress_ptr get() { return &cinfo_; }
 
   // One libjpeg call. If the library fails inside it, the object is
-  // destroyed and JpegError (JpegOutOfMemory for its out-of-memory error) is
-  // thrown with the library's text. f must hold no objects with destructors.
+  // destroyed and JpegError (JpegOutOfMemory for its out-of-memory error,
+  // JpegTooManyScans for the scan cap's) is thrown with the library's text.
+  // f must hold no objects with destructors.
   template <typename F>
   void Call(F&& f) {
     using Fn = std::remove_reference_t<F>;

@@ -14,6 +14,18 @@ namespace {
 constexpr char kPreviewClass[] = "Vesper2ScreenSaverPreview";
 // Milliseconds between two looks at the host's window.
 constexpr unsigned kHostWatchInterval = 250;
+
+// The desktop, or a top-level window covering it (the shell's desktop):
+// such a window never goes away, so a disabled child over it would take
+// every click on the screen for good. No host previews into one.
+bool IsDesktopLike(HWND window) {
+  HWND desktop = GetDesktopWindow();
+  if (window == desktop) return true;
+  if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) return false;
+  RECT w{}, d{};
+  if (!GetWindowRect(window, &w) || !GetWindowRect(desktop, &d)) return false;
+  return w.left <= d.left && w.top <= d.top && w.right >= d.right && w.bottom >= d.bottom;
+}
 }  // namespace
 
 LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -37,6 +49,7 @@ void RunPreview() {
   RegisterClassA(&wc);
 
   HWND parent = reinterpret_cast<HWND>(static_cast<intptr_t>(ParentWindow));
+  if (IsDesktopLike(parent)) return;  // as unusable as no window at all
   RECT r{};
   GetWindowRect(parent, &r);
   PreviewRect = TRect{0, 0, r.right - r.left, r.bottom - r.top};

@@ -9,6 +9,19 @@
 TfrmConfig* frmConfig = nullptr;
 
 namespace {
+// How long the window in front may take to answer before it is taken for
+// hung. A healthy host answers within milliseconds.
+constexpr UINT kOwnerAnswerMs = 500;
+
+// Disabling a window, and owning it, wait for its thread: a hung one would
+// hold the dialog back until it answers. One that has not pumped for the
+// system's hung time is given up at once; a newer hang costs the timeout.
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kOwnerAnswerMs,
+                             &result) != 0;
+}
+
 void UseDialogFont(ui::Font& f) {
   f.name = "Arial";
   f.height = -12;
@@ -97,9 +110,12 @@ std::unique_ptr<ui::Registry> TfrmConfig::NewRegistry() const {
 
 void TfrmConfig::FillCreateParams(ui::CreateParams& p) {
   ui::Form::FillCreateParams(p);
-  if (SavedForegroundWindow) {
-    p.parent = SavedForegroundWindow;
-    EnableWindow(SavedForegroundWindow, FALSE);
+  // A window that does not answer (or is gone) is no owner: the dialog
+  // opens unowned, as without arguments.
+  if (SavedForegroundWindow && Answers(SavedForegroundWindow)) {
+    owner_ = SavedForegroundWindow;
+    p.parent = owner_;
+    EnableWindow(owner_, FALSE);
   }
 }
 
@@ -135,8 +151,8 @@ void TfrmConfig::butCancelClick() { Close(); }
 void TfrmConfig::Button1Click() { Close(); }
 
 void TfrmConfig::FormClose(ui::CloseAction&) {
-  if (SavedForegroundWindow) {
-    EnableWindow(SavedForegroundWindow, TRUE);
-    SetForegroundWindow(SavedForegroundWindow);
+  if (owner_) {
+    EnableWindow(owner_, TRUE);
+    SetForegroundWindow(owner_);
   }
 }

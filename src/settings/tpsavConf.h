@@ -35,10 +35,13 @@ class TfrmConfig : public ui::Form {
 
  protected:
   // The owner step: the window that was in front owns the dialog and is
-  // disabled while it is open.
+  // disabled while it is open, unless it does not answer.
   void FillCreateParams(ui::CreateParams& params) override;
   // A fresh wrapper for each load or store.
   virtual std::unique_ptr<ui::Registry> NewRegistry() const;
+
+ private:
+  HWND owner_ = nullptr;  // the window disabled for the dialog, if any
 };
 
 extern TfrmConfig* frmConfig;

@@ -70,15 +70,31 @@ struct Bitmap::Store {
 
 // A private cell of a bitmap whose pixels are shared; live while it holds
 // this bitmap's pixels, kept for reuse when the bitmap is assigned again.
-// Lines drawn on it wait in `later` until its pixels are first needed
-// (painted or read), so a cell that is never shown before the next
-// assignment is never drawn on. Its DIB is top-down, kCell x kCell.
+// Lines drawn on it wait until its pixels are first needed (painted or
+// read), so a cell that is never shown before the next assignment is never
+// drawn on. A cell taken away by an assignment keeps its pixels and the
+// lines they show: when the same lines are drawn on it again (the hands
+// that did not move since the last tick), it takes them as they are. Its
+// DIB is top-down, kCell x kCell.
 struct Bitmap::Cell {
   UniqueBitmap dib;
   uint8_t* bits = nullptr;
   bool live = false;
-  bool filled = false;  // bits hold the cell's pixels, but for `later`
-  std::vector<std::function<void(HDC)>> later;
+  bool filled = false;             // bits hold the shared pixels and the first linesInBits lines
+  std::vector<LineDrawing> lines;  // drawn since it became live, in order
+  size_t linesInBits = 0;
+  bool other = false;  // drawn on by more than lines: they do not describe bits
+  // Not live: bits still show the shared pixels with these lines over them.
+  bool reusable = false;
+  std::vector<LineDrawing> kept;
+  // What the drawings since the cell became live can have changed, in
+  // picture coordinates: all that differs from the shared pixels, so all
+  // that taking the cell away changes.
+  RECT drawn{0, 0, 0, 0};
+  // Taken away with its pixels kept: what that changes is reported only if
+  // other lines come (ReportChanges); the same lines again change nothing.
+  RECT unreportedGone{0, 0, 0, 0};
+  bool unreported = false;  // live again, its lines so far the kept ones: nothing reported yet
 
   uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
   void MakeDib() {
@@ -115,6 +131,8 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   colors_ = std::move(o.colors_);
   o.colors_.clear();
   palette_ = std::move(o.palette_);
+  paletteDepth_ = std::exchange(o.paletteDepth_, 0);
+  unreported_ = std::exchange(o.unreported_, false);
   return *this;
 }
 
@@ -123,6 +141,7 @@ void Bitmap::Release() {
   liveCells_ = 0;
   store_.reset();
   palette_.reset();
+  paletteDepth_ = 0;
   width_ = height_ = 0;
   xPels_ = yPels_ = 0;
   colors_.clear();
@@ -175,7 +194,11 @@ Bitmap::Cell& Bitmap::LiveCell(int index) {
   if (!c.live) {
     c.live = true;
     c.filled = false;
-    c.later.clear();
+    c.lines.clear();
+    c.linesInBits = 0;
+    c.other = false;
+    c.drawn = RECT{0, 0, 0, 0};
+    c.unreported = !IsRectEmpty(&c.unreportedGone);
     ++liveCells_;
   }
   return c;
@@ -201,16 +224,24 @@ void Bitmap::Realise(int index) const {
   Cell& c = *cells_[index];
   if (!c.filled) {
     c.MakeDib();
-    const RECT r = CellRect(index);
-    for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
+    if (c.reusable && c.kept.size() <= c.lines.size() &&
+        std::equal(c.kept.begin(), c.kept.end(), c.lines.begin())) {
+      c.linesInBits = c.kept.size();  // drawn there already
+    } else {
+      const RECT r = CellRect(index);
+      for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
+      c.linesInBits = 0;
+    }
     c.filled = true;
+    c.reusable = false;
+    c.kept.clear();
   }
-  if (c.later.empty()) return;
+  if (c.linesInBits == c.lines.size()) return;
   Select(c, index);
-  for (const auto& draw : c.later) draw(cellDC_.get());
+  for (size_t k = c.linesInBits; k < c.lines.size(); ++k) DrawLineOn(cellDC_.get(), c.lines[k]);
   Deselect();
-  c.later.clear();
+  c.linesInBits = c.lines.size();
 }
 
 void Bitmap::RealiseIn(const RECT& area) const {
@@ -229,18 +260,28 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
   for (size_t i = 0; i < other.cells_.size(); ++i) {
     const Cell* theirs = other.cells_[i].get();
     if (!theirs || !theirs->live) continue;
+    // What this cell showed of its own goes, what theirs shows comes.
+    const Cell* before = i < cells_.size() ? cells_[i].get() : nullptr;
+    RECT changed = before && before->live ? before->drawn : RECT{0, 0, 0, 0};
+    UnionRect(&changed, &changed, &theirs->drawn);
     Cell& mine = LiveCell(int(i));
     mine.filled = theirs->filled;
     if (theirs->filled) {
       mine.MakeDib();
       std::memcpy(mine.bits, theirs->bits, size_t(kCell) * kCellStride);
     }
-    mine.later = theirs->later;
-    Changed(CellRect(int(i)));
+    mine.lines = theirs->lines;
+    mine.linesInBits = theirs->linesInBits;
+    mine.other = theirs->other;
+    mine.reusable = false;
+    mine.kept.clear();
+    mine.drawn = theirs->drawn;
+    Changed(changed);
   }
 }
 
 void Bitmap::MakePrivate() {
+  ReportChanges();
   if (!store_) return;
   RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
@@ -249,6 +290,9 @@ void Bitmap::MakePrivate() {
     for (int y = 0; y < height_; ++y) std::memcpy(fresh->OwnRow(y), store_->Row(y), fresh->stride);
     store_ = std::move(fresh);
   }
+  // The shared pixels may change from now on: no cell's kept pixels hold.
+  for (auto& c : cells_)
+    if (c) c->reusable = false;
   if (liveCells_ == 0) return;
   // Folding the cells back makes them plain pixels of the private store.
   for (size_t i = 0; i < cells_.size(); ++i) {
@@ -267,8 +311,39 @@ void Bitmap::Flatten() {
   if (liveCells_ > 0) MakePrivate();
 }
 
+void Bitmap::ChangedCell(Cell& c, const RECT& part) {
+  if (!c.unreported) return Changed(part);
+  // Other lines than the kept ones: what went and all that came since.
+  c.unreported = false;
+  RECT all;
+  UnionRect(&all, &c.unreportedGone, &c.drawn);
+  c.unreportedGone = RECT{0, 0, 0, 0};
+  Changed(all);
+}
+
+void Bitmap::ReportChanges() const {
+  if (!unreported_) return;
+  unreported_ = false;
+  for (const auto& slot : cells_) {
+    Cell* c = slot.get();
+    if (!c || IsRectEmpty(&c->unreportedGone)) continue;
+    RECT changed = c->unreportedGone;
+    if (c->live && c->unreported) {
+      c->unreported = false;
+      if (c->lines.size() == c->kept.size())
+        changed = RECT{0, 0, 0, 0};  // the kept lines again, all of them and no more
+      else
+        UnionRect(&changed, &changed, &c->drawn);
+    }
+    c->unreportedGone = RECT{0, 0, 0, 0};
+    if (!IsRectEmpty(&changed) && observer_) observer_->BitmapChanged(changed);
+  }
+}
+
 void Bitmap::Assign(const Bitmap& other) {
   if (this == &other) return;
+  ReportChanges();
+  other.ReportChanges();
   if (!other.store_) {
     Release();
     width_ = other.width_;
@@ -290,18 +365,31 @@ void Bitmap::Assign(const Bitmap& other) {
         continue;
       }
       if (mine && !(theirs && theirs->live)) {
+        // Its pixels stay as they are, for the same lines drawn again: the
+        // lines they hold now, or, never painted since it was last taken
+        // away (nothing had changed), those it kept then.
+        if (mine->filled)
+          mine->kept.assign(mine->lines.begin(), mine->lines.begin() + long(mine->linesInBits));
+        mine->reusable = (mine->filled || mine->reusable) && !mine->other;
         mine->live = false;
-        mine->later.clear();
+        mine->lines.clear();
         --liveCells_;
-        Changed(CellRect(int(i)));
+        // The shared pixels show again where it was drawn on.
+        if (mine->reusable) {
+          mine->unreportedGone = mine->drawn;
+          if (!unreported_ && observer_) observer_->BitmapChangesWaiting();
+          unreported_ = true;
+        } else {
+          Changed(mine->drawn);
+        }
       }
     }
     CopyCellsFrom(other);
   } else {
     if (sameGeometry) {
       for (auto& c : cells_) {
-        if (c && !c->live) c.reset();              // unused since the last assignment
-        if (c) c->live = false, c->later.clear();  // kept for the cells drawn next
+        if (c && !c->live) c.reset();                 // unused since the last assignment
+        if (c) c->live = false, c->reusable = false;  // kept for the cells drawn next
       }
     } else {
       cells_.clear();
@@ -313,6 +401,7 @@ void Bitmap::Assign(const Bitmap& other) {
     bitCount_ = other.bitCount_;
     colors_ = other.colors_;
     palette_.reset();
+    paletteDepth_ = 0;
     CopyCellsFrom(other);
     Changed(RECT{0, 0, width_, height_});
   }
@@ -391,6 +480,7 @@ uint8_t* Bitmap::Row(int y) {
 }
 
 const uint8_t* Bitmap::ConstRow(int y) const {
+  ReportChanges();
   if (!store_ || liveCells_ > 0 || y < 0 || y >= height_) return nullptr;
   GdiFlush();
   return store_->Row(y);
@@ -404,6 +494,7 @@ HDC Bitmap::DC() {
 HDC Bitmap::SourceDC() { return DC(); }
 
 uint32_t Bitmap::Pixel(int x, int y) const {
+  ReportChanges();
   if (!store_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   GdiFlush();
   const uint8_t* px;
@@ -421,7 +512,23 @@ uint32_t Bitmap::Pixel(int x, int y) const {
   return uint32_t(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
 }
 
-void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, DrawTiming timing) {
+// Visits every cell the area b touches, live, with the part of b inside it
+// already counted as drawn on.
+template <typename Visit>
+void Bitmap::ForCellsIn(const RECT& b, Visit&& visit) {
+  for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
+    for (int col = b.left / kCell; col * kCell < b.right; ++col) {
+      const int i = row * CellColumns() + col;
+      Cell& c = LiveCell(i);
+      RECT part;
+      const RECT cell = CellRect(i);
+      IntersectRect(&part, &b, &cell);
+      UnionRect(&c.drawn, &c.drawn, &part);
+      visit(i, c, part);
+    }
+}
+
+void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   RECT b;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
@@ -431,28 +538,49 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, Dr
     Changed(b);
     return;
   }
-  for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
-    for (int col = b.left / kCell; col * kCell < b.right; ++col) {
-      const int i = row * CellColumns() + col;
-      Cell& c = LiveCell(i);
-      // Reported cell by cell: a long line across a face changes a few
-      // cells, not its whole bounding box.
-      RECT part;
-      const RECT cell = CellRect(i);
-      IntersectRect(&part, &b, &cell);
-      if (timing == DrawTiming::Deferrable && c.later.size() < kMaxLater) {
-        c.later.push_back(draw);
-      } else {
-        Realise(i);
-        Select(c, i);
-        draw(cellDC_.get());
-        Deselect();
-      }
-      Changed(part);
-    }
+  ForCellsIn(b, [&](int i, Cell& c, const RECT& part) {
+    Realise(i);
+    Select(c, i);
+    draw(cellDC_.get());
+    Deselect();
+    c.other = true;
+    ChangedCell(c, part);
+  });
 }
 
+void Bitmap::DrawLine(const LineDrawing& line) {
+  RECT b;
+  const RECT bounds = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
+  const RECT picture{0, 0, width_, height_};
+  if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
+  if (bitCount_ != 24 || Writable()) {
+    MakePrivate();
+    DrawLineOn(store_->dc.get(), line);
+    Changed(b);
+    return;
+  }
+  // Reported cell by cell: a long line across a face changes a few cells,
+  // not its whole bounding box.
+  ForCellsIn(b, [&](int i, Cell& c, const RECT& part) {
+    c.lines.push_back(line);
+    if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
+    const size_t n = c.lines.size();
+    if (c.unreported && n <= c.kept.size() && c.kept[n - 1] == line) return;  // as it was
+    ChangedCell(c, part);
+  });
+}
+
+namespace {
+// The rows composed for one call of Draw; GUI thread only, kept for the
+// next paint so that a hand tick allocates nothing.
+std::vector<uint8_t>& Composed() {
+  static std::vector<uint8_t> rows;
+  return rows;
+}
+}  // namespace
+
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
+  ReportChanges();
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
@@ -476,47 +604,111 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     shared(s);
     return;
   }
-  auto own = [&](const Cell& c, const RECT& cell, const RECT& r) {
-    const int rows = r.bottom - r.top;
-    info.header.biWidth = kCell;
+  // Rows with private cells are put together in memory first, the shared
+  // pixels with the cells' over them, and handed over in one call: the
+  // cost of a paint is in the calls, not in the bytes moved.
+  auto composed = [&](const RECT& r) {
+    const int w = r.right - r.left, rows = r.bottom - r.top;
+    const size_t stride = size_t(bmp::Stride(uint64_t(w), 24));
+    std::vector<uint8_t>& buffer = Composed();
+    if (buffer.size() < stride * rows) buffer.resize(stride * rows);
+    for (int row = r.top; row < r.bottom; ++row)
+      std::memcpy(buffer.data() + size_t(row - r.top) * stride, store_->Row(row) + 3 * r.left,
+                  size_t(3) * w);
+    for (int cellRow = r.top / kCell; cellRow * kCell < r.bottom; ++cellRow)
+      for (int col = r.left / kCell; col * kCell < r.right; ++col) {
+        const int i = cellRow * CellColumns() + col;
+        const Cell* c = cells_[i].get();
+        if (!c || !c->live) continue;
+        const RECT cell = CellRect(i);
+        RECT part;
+        IntersectRect(&part, &cell, &r);
+        for (int row = part.top; row < part.bottom; ++row)
+          std::memcpy(buffer.data() + size_t(row - r.top) * stride + 3 * (part.left - r.left),
+                      c->Row(row - cell.top) + 3 * (part.left - cell.left),
+                      size_t(3) * (part.right - part.left));
+      }
+    info.header.biWidth = w;
     info.header.biHeight = -rows;
-    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows,
-                      r.left - cell.left, 0, 0, rows, c.Row(r.top - cell.top), bmi, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, w, rows, 0, 0, 0, rows,
+                      buffer.data(), bmi, DIB_RGB_COLORS);
   };
-  // Row of cells by row; rows without private cells join into one copy.
-  int cleanTop = s.top;
-  for (int row = s.top / kCell; row * kCell < s.bottom; ++row) {
-    const int top = std::max(int(s.top), row * kCell),
-              bottom = std::min(int(s.bottom), (row + 1) * kCell);
-    auto cellAt = [&](int col) -> const Cell* {
-      const Cell* c = cells_[size_t(row) * CellColumns() + col].get();
-      return c && c->live ? c : nullptr;
-    };
-    bool any = false;
-    for (int col = s.left / kCell; col * kCell < s.right && !any; ++col) any = cellAt(col);
-    if (!any) continue;
-    if (cleanTop < top) shared(RECT{s.left, cleanTop, s.right, top});
-    int runStart = int(s.left);
+  // Rows of cells run by run: a run with private cells is composed, a run
+  // without goes straight from the shared pixels.
+  auto hasCells = [&](int cellRow) {
     for (int col = s.left / kCell; col * kCell < s.right; ++col) {
-      const Cell* c = cellAt(col);
-      if (!c) continue;
-      const RECT cell = CellRect(row * CellColumns() + col);
-      const int l = std::max(int(s.left), int(cell.left)),
-                r = std::min(int(s.right), int(cell.right));
-      if (runStart < l) shared(RECT{runStart, top, l, bottom});
-      own(*c, cell, RECT{l, top, r, bottom});
-      runStart = r;
+      const Cell* c = cells_[size_t(cellRow) * CellColumns() + col].get();
+      if (c && c->live) return true;
     }
-    if (runStart < s.right) shared(RECT{runStart, top, s.right, bottom});
-    cleanTop = bottom;
+    return false;
+  };
+  const int last = (s.bottom - 1) / kCell;
+  for (int row = s.top / kCell; row <= last;) {
+    const bool withCells = hasCells(row);
+    int end = row + 1;
+    // A run with cells is kept to two rows of cells (what a band of the
+    // compositor's update region, kCell rows high, touches anywhere on the
+    // picture), which bounds the memory it is composed in.
+    while (end <= last && hasCells(end) == withCells && !(withCells && end - row == 2)) ++end;
+    const RECT run{s.left, std::max(int(s.top), row * kCell), s.right,
+                   std::min(int(s.bottom), end * kCell)};
+    if (!withCells) {
+      shared(run);
+      row = end;
+      continue;
+    }
+    // Across the run, the columns of cells with private cells, in groups
+    // (a column or less apart): each group composed, the rest shared.
+    auto liveColumn = [&](int col) {
+      for (int r = row; r < end; ++r) {
+        const Cell* c = cells_[size_t(r) * CellColumns() + col].get();
+        if (c && c->live) return true;
+      }
+      return false;
+    };
+    int left = run.left;
+    const int lastCol = (s.right - 1) / kCell;
+    for (int col = s.left / kCell; col <= lastCol;) {
+      if (!liveColumn(col)) {
+        ++col;
+        continue;
+      }
+      int groupEnd = col + 1;
+      while (groupEnd <= lastCol &&
+             (liveColumn(groupEnd) || (groupEnd + 1 <= lastCol && liveColumn(groupEnd + 1))))
+        ++groupEnd;
+      const int l = std::max(int(run.left), col * kCell),
+                r = std::min(int(run.right), groupEnd * kCell);
+      if (left < l) shared(RECT{left, run.top, l, run.bottom});
+      composed(RECT{l, run.top, r, run.bottom});
+      left = r;
+      col = groupEnd;
+    }
+    if (left < run.right) shared(RECT{left, run.top, run.right, run.bottom});
+    row = end;
   }
-  if (cleanTop < s.bottom) shared(RECT{s.left, cleanTop, s.right, s.bottom});
 }
 
+namespace {
+// The screen's bits per pixel as last asked; 0 until asked, and again after
+// a display change. GUI thread only.
+int knownScreenDepth = 0;
+
+int ScreenDepth() {
+  if (knownScreenDepth == 0) {
+    WindowDC screen(nullptr);
+    knownScreenDepth = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
+  }
+  return knownScreenDepth;
+}
+}  // namespace
+
+void Bitmap::ScreenDepthChanged() { knownScreenDepth = 0; }
+
 HPALETTE Bitmap::Palette() {
-  if (palette_) return palette_.get();
   if (Empty()) return nullptr;
   if (bitCount_ == 8) {
+    if (palette_) return palette_.get();
     struct {
       WORD version, count;
       PALETTEENTRY entries[256];
@@ -524,10 +716,16 @@ HPALETTE Bitmap::Palette() {
     for (int i = 0; i < 256; ++i)
       lp.entries[i] = PALETTEENTRY{colors_[i].rgbRed, colors_[i].rgbGreen, colors_[i].rgbBlue, 0};
     palette_.reset(CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp)));
-  } else {
-    WindowDC screen(nullptr);
-    if (GetDeviceCaps(screen.get(), BITSPIXEL) < bitCount_)
+    return palette_.get();
+  }
+  const int depth = ScreenDepth();
+  if (depth != paletteDepth_) {
+    paletteDepth_ = depth;
+    palette_.reset();
+    if (depth < bitCount_) {
+      WindowDC screen(nullptr);
       palette_.reset(CreateHalftonePalette(screen.get()));
+    }
   }
   return palette_.get();
 }

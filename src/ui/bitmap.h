@@ -29,6 +29,8 @@ namespace ui {
 class BitmapObserver {
  public:
   virtual void BitmapChanged(const RECT& changed) = 0;
+  // Changes are held back until the bitmap's ReportChanges.
+  virtual void BitmapChangesWaiting() {}
 
  protected:
   ~BitmapObserver() = default;
@@ -94,7 +96,12 @@ class Bitmap : private CanvasTarget {
   int YPelsPerMeter() const { return yPels_; }
   // A logical palette built from the colour table (8 bits) or a halftone
   // palette (24 bits on a palette display); null when none is needed.
+  // Worked out once per screen depth: asking the screen costs server
+  // requests, and every paint asks for the palette.
   HPALETTE Palette();
+  // The screen's depth may have changed (WM_DISPLAYCHANGE): the next
+  // palette asks the screen again.
+  static void ScreenDepthChanged();
 
   // A memory DC with the whole picture selected, private to this bitmap,
   // for any GDI use; valid until the next Assign from or to this bitmap.
@@ -105,12 +112,21 @@ class Bitmap : private CanvasTarget {
   // of dc, straight from the pixels (no DC of its own needed).
   void Draw(HDC dc, int x, int y, const RECT& src) const;
 
+  // Tells the observer what it has not been told yet. A cell that an
+  // assignment takes away keeps its pixels and waits: when the very lines
+  // it showed are drawn on it again (the hands that did not move since the
+  // last tick), nothing changed. Every other member that reads or writes
+  // pixels reports first; an owner that hands changes on (the picture
+  // control, once per message) calls this before it does.
+  void ReportChanges() const;
+
  private:
   struct Store;
   struct Cell;
 
   // CanvasTarget
-  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw, DrawTiming timing) override;
+  void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) override;
+  void DrawLine(const LineDrawing& line) override;
   HDC SourceDC() override;
 
   static std::shared_ptr<Store> NewStore(int w, int h, int bitCount,
@@ -134,6 +150,8 @@ class Bitmap : private CanvasTarget {
   RECT CellRect(int index) const;
   // The cell as this bitmap's own (its drawings perhaps still to come).
   Cell& LiveCell(int index);
+  template <typename Visit>
+  void ForCellsIn(const RECT& area, Visit&& visit);
   // Gives a live cell its pixels: the shared ones, then the drawings kept.
   void Realise(int index) const;
   void RealiseIn(const RECT& r) const;
@@ -143,10 +161,13 @@ class Bitmap : private CanvasTarget {
   void Changed(const RECT& r) {
     if (observer_) observer_->BitmapChanged(r);
   }
+  // A change to a cell that may still be waiting (ReportChanges).
+  void ChangedCell(Cell& c, const RECT& part);
 
   std::shared_ptr<Store> store_;
   std::vector<std::unique_ptr<Cell>> cells_;  // by cell index, made on first use
   int liveCells_ = 0;
+  mutable bool unreported_ = false;  // some cell is waiting (ReportChanges)
   // Draws into one cell at a time: the waiting drawings of a cell run when
   // a const read first needs its pixels.
   mutable UniqueMemoryDC cellDC_;
@@ -158,6 +179,7 @@ class Bitmap : private CanvasTarget {
   int yPels_ = 0;
   std::vector<RGBQUAD> colors_;
   UniquePalette palette_;
+  int paletteDepth_ = 0;  // the screen depth palette_ was worked out for; 0 for none yet
   Canvas canvas_;
   BitmapObserver* const observer_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -40,6 +41,35 @@ void Canvas::RequirePen() {
   penDirty_ = false;
 }
 
+bool operator==(const LineDrawing& a, const LineDrawing& b) {
+  return a.from.x == b.from.x && a.from.y == b.from.y && a.to.x == b.to.x && a.to.y == b.to.y &&
+         a.pen.lopnStyle == b.pen.lopnStyle && a.pen.lopnWidth.x == b.pen.lopnWidth.x &&
+         a.pen.lopnColor == b.pen.lopnColor;
+}
+
+namespace {
+// The pens lines were drawn with, for the next lines with the same: a hand
+// tick draws the same few pens again and again, cell after cell. GUI thread
+// only.
+HPEN PenFor(const LOGPEN& lp) {
+  static std::vector<std::pair<LOGPEN, UniquePen>> pens;
+  for (const auto& p : pens)
+    if (p.first.lopnStyle == lp.lopnStyle && p.first.lopnWidth.x == lp.lopnWidth.x &&
+        p.first.lopnColor == lp.lopnColor)
+      return p.second.get();
+  constexpr size_t kMaxPens = 256;
+  if (pens.size() == kMaxPens) pens.clear();
+  pens.emplace_back(lp, UniquePen(CreatePenIndirect(&lp)));
+  return pens.back().second.get();
+}
+}  // namespace
+
+void DrawLineOn(HDC dc, const LineDrawing& line) {
+  SelectGuard keep(dc, PenFor(line.pen));
+  MoveToEx(dc, line.from.x, line.from.y, nullptr);
+  ::LineTo(dc, line.to.x, line.to.y);
+}
+
 RECT Canvas::LineBounds(POINT a, POINT b, int penWidth) {
   const int m = std::max(penWidth, 1) / 2 + 2;
   return RECT{std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m + 1,
@@ -59,16 +89,7 @@ void Canvas::LineTo(int x, int y) {
     lp.lopnStyle = PS_SOLID;
     lp.lopnWidth.x = penWidth_;
     lp.lopnColor = ToColorRef(penColor_);
-    // Self-contained, so that the bitmap may draw it later.
-    target_->DrawOn(
-        LineBounds(from, to, penWidth_),
-        [from, to, lp](HDC dc) {
-          UniquePen pen(CreatePenIndirect(&lp));
-          SelectGuard keep(dc, pen.get());
-          MoveToEx(dc, from.x, from.y, nullptr);
-          ::LineTo(dc, to.x, to.y);
-        },
-        DrawTiming::Deferrable);
+    target_->DrawLine(LineDrawing{from, to, lp});
     return;
   }
   if (!dc_) return;
@@ -79,8 +100,7 @@ void Canvas::LineTo(int x, int y) {
 void Canvas::FillRect(const RECT& r, uint32_t rgb) {
   UniqueBrush brush(CreateSolidBrush(ToColorRef(rgb)));
   if (target_) {
-    target_->DrawOn(
-        r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); }, DrawTiming::Now);
+    target_->DrawOn(r, [&](HDC dc) { ::FillRect(dc, &r, brush.get()); });
   } else if (dc_) {
     ::FillRect(dc_, &r, brush.get());
   }
@@ -99,7 +119,7 @@ void Canvas::CopyRect(const RECT& dest, Canvas& src, const RECT& srcRect) {
   if (box.left > box.right) std::swap(box.left, box.right);  // a mirroring copy
   if (box.top > box.bottom) std::swap(box.top, box.bottom);
   if (target_) {
-    target_->DrawOn(box, copy, DrawTiming::Now);
+    target_->DrawOn(box, copy);
   } else if (dc_) {
     copy(dc_);
   }

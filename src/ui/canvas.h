@@ -12,19 +12,28 @@
 
 namespace ui {
 
-// Whether a drawing may run later than asked for: only one that owns
-// everything it uses (copies, not references) may be kept and run when its
-// pixels are first needed.
-enum class DrawTiming { Now, Deferrable };
+// A straight line with its pen: a value that says all about the drawing, so
+// that a target may draw it whenever its pixels are first needed, and can
+// tell a line it already shows (the same line with the same pen gives the
+// same pixels).
+struct LineDrawing {
+  POINT from, to;
+  LOGPEN pen;
+};
+bool operator==(const LineDrawing& a, const LineDrawing& b);
+// Draws it on dc with a pen of its own, leaving the DC as it was.
+void DrawLineOn(HDC dc, const LineDrawing& line);
 
 // What a bitmap's canvas draws on. Every drawing knows its bounding box
 // first, so the bitmap only has to make private the pixels it touches.
 class CanvasTarget {
  public:
-  // Runs draw once for each DC that holds a part of bounds (picture
+  // Runs draw at once for each DC that holds a part of bounds (picture
   // coordinates, which draw uses as they are), then reports the change.
-  virtual void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw,
-                      DrawTiming timing) = 0;
+  virtual void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) = 0;
+  // Draws the line, at once or when its pixels are first needed, and
+  // reports the change.
+  virtual void DrawLine(const LineDrawing& line) = 0;
   // A DC that holds the whole picture, for reading.
   virtual HDC SourceDC() = 0;
 

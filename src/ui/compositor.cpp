@@ -256,11 +256,13 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
 
 // --- MoveBatch --------------------------------------------------------------
 
-MoveBatch::MoveBatch(WinControl& owner) : compositor_(owner.GetCompositor()) {
-  compositor_.BeginMoves();
+MoveBatch::MoveBatch(WinControl* owner) : compositor_(owner ? &owner->GetCompositor() : nullptr) {
+  if (compositor_) compositor_->BeginMoves();
 }
 
-MoveBatch::~MoveBatch() { compositor_.EndMoves(); }
+MoveBatch::~MoveBatch() {
+  if (compositor_) compositor_->EndMoves();
+}
 
 // --- Painting ---------------------------------------------------------------
 
@@ -282,7 +284,30 @@ void Compositor::PaintUpdateRegion() {
     for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
     const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
     if (!rects.empty() && rects.size() <= kMaxPaintPieces && pieces * kPieceShareOfBox < whole) {
-      for (const RECT& r : rects) Paint(paint.dc(), r);
+      // One paint per band of kUpdateBandRows rows and run of pieces in it
+      // that lie close together, over what they hold of the region: the DC
+      // is clipped to the region, so no pixel outside it is written, and a
+      // paint costs per call more than per pixel (the strokes of a hand
+      // tick leave hundreds of small pieces; the bands of rows and the
+      // gaps were measured with display_bench).
+      std::vector<std::vector<RECT>> bands;
+      for (const RECT& r : rects)
+        for (int band = r.top / kUpdateBandRows; band * kUpdateBandRows < r.bottom; ++band) {
+          if (size_t(band) >= bands.size()) bands.resize(size_t(band) + 1);
+          bands[size_t(band)].push_back(
+              RECT{r.left, std::max(int(r.top), band * kUpdateBandRows), r.right,
+                   std::min(int(r.bottom), (band + 1) * kUpdateBandRows)});
+        }
+      for (std::vector<RECT>& band : bands) {
+        std::sort(band.begin(), band.end(),
+                  [](const RECT& a, const RECT& b) { return a.left < b.left; });
+        for (size_t i = 0; i < band.size();) {
+          RECT box = band[i];
+          for (++i; i < band.size() && band[i].left <= box.right + kUpdateGap; ++i)
+            UnionRect(&box, &box, &band[i]);
+          Paint(paint.dc(), box);
+        }
+      }
       return;
     }
   }

@@ -15,9 +15,10 @@
 //   repaint of the strip it uncovers. Anything else that reaches the
 //   window system (an invalidation, a paint) works out the moves so far
 //   first.
-// - WM_PAINT paints the update region piece by piece when it is made of
-//   few small pieces (the strip a scroll leaves, the cells a hand tick
-//   changed), else its bounding box.
+// - WM_PAINT paints an update region of few small pieces (the strip a
+//   scroll leaves, the strokes a hand tick moved) a band of rows and a run
+//   of nearby pieces at a time, else its bounding box; the DC is clipped to
+//   the region either way.
 // - Each pixel is written once: straight to the screen where opaque
 //   controls lie side by side, composed off screen a band of rows at a time
 //   where controls overlap or show through.
@@ -62,12 +63,18 @@ class Compositor {
   // only the rows that need it (the credits line over the band) go
   // through the buffer, and the buffer stays small.
   static constexpr int kBandRows = 64;
-  // An update region is painted piece by piece only when it has at most
-  // this many pieces...
+  // An update region is painted in parts only when it has at most this
+  // many pieces...
   static constexpr size_t kMaxPaintPieces = 512;
   // ...and they cover less than 1 / kPieceShareOfBox of their bounding
   // box (half the box); else the box is painted in one go.
   static constexpr int kPieceShareOfBox = 2;
+  // A complex update region is painted a band of this many rows at a time,
+  // over what the band holds of the region.
+  static constexpr int kUpdateBandRows = kBandRows;
+  // ...and pieces in a band further apart than this many columns are
+  // painted apart.
+  static constexpr int kUpdateGap = 64;
   // The longest move, in pixels, that copies what is on screen: the steps
   // of a drifting picture, never a jump to a new place.
   static constexpr int kMaxScrollStep = 8;
@@ -126,13 +133,14 @@ class Compositor {
 // screen together when it ends.
 class MoveBatch {
  public:
-  explicit MoveBatch(WinControl& owner);
+  // No owner (a control not placed yet): nothing to batch.
+  explicit MoveBatch(WinControl* owner);
   ~MoveBatch();
   MoveBatch(const MoveBatch&) = delete;
   MoveBatch& operator=(const MoveBatch&) = delete;
 
  private:
-  Compositor& compositor_;
+  Compositor* compositor_;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/application.h"
+#include "ui/bitmap.h"
 #include "ui/dpi.h"
 #include "ui/native_control.h"
 
@@ -210,6 +211,7 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCCREATE:
       if (scaled) EnableFrameScaling(Handle());
       break;
+    case WM_DISPLAYCHANGE: Bitmap::ScreenDepthChanged(); break;
     case WM_DPICHANGED:
       if (scaled) {
         ScaleTo(HIWORD(wp));

@@ -13,7 +13,12 @@ void Image::BitmapChanged(const RECT& r) {
   DeferInvalidation();
 }
 
+void Image::BitmapChangesWaiting() {
+  if (parent_ && visible_) DeferInvalidation();
+}
+
 void Image::FlushInvalidation() {
+  picture_.ReportChanges();  // what the picture still holds back comes in now
   const std::vector<RECT> parts = changed_.Take();
   if (!parent_ || !visible_ || parts.empty()) return;
   parent_->GetCompositor().InvalidateChild(*this, parts);

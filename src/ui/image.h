@@ -48,6 +48,7 @@ class Image : public GraphicControl, private BitmapObserver {
  private:
   // BitmapObserver: the picture tells its own control what to repaint.
   void BitmapChanged(const RECT& r) override;
+  void BitmapChangesWaiting() override;
   Bitmap picture_{this};
   // Changed parts of the picture not yet handed to the window system, in
   // picture coordinates, joined per cell of the bitmap.

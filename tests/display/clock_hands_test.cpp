@@ -152,4 +152,42 @@ TEST(ClockHands, NoEndPointComesNearARoundingTie) {
   EXPECT_GT(closest, 0.00002);
 }
 
+// On a scaled display the strokes are the design's times the scale, each
+// point rounded from the exact scaled geometry; at 1 they are the design's.
+TEST(ClockHands, ScaledStrokesAreTheDesignTimesTheScale) {
+  for (const TimeOfDay t : {TimeOfDay{3, 0, 0}, TimeOfDay{10, 8, 30}, TimeOfDay{21, 45, 15}}) {
+    const auto designed = ClockStrokes(t), same = ClockStrokes(t, 1.0);
+    ASSERT_EQ(designed.size(), same.size());
+    for (size_t i = 0; i < same.size(); ++i) {
+      EXPECT_EQ(same[i].From, designed[i].From);
+      EXPECT_EQ(same[i].To, designed[i].To);
+      EXPECT_EQ(same[i].Width, designed[i].Width);
+    }
+  }
+  // At 03:00:00 the hands of face 2 lie on exact pixels: doubled, they are
+  // the design's points doubled.
+  const auto doubled = ClockStrokes({3, 0, 0}, 2.0);
+  const std::vector<HandStroke> face2(doubled.begin() + 2, doubled.begin() + 8);
+  const HandPoint ends[] = {{1374, 916}, {1214, 916}, {1234, 716},
+                            {1234, 936}, {1234, 716}, {1234, 956}};
+  const int widths[] = {8, 8, 8, 8, 4, 4};
+  for (size_t i = 0; i < face2.size(); ++i) {
+    EXPECT_EQ(face2[i].From, (HandPoint{1234, 916})) << i;
+    EXPECT_EQ(face2[i].To, ends[i]) << i;
+    EXPECT_EQ(face2[i].Width, widths[i]) << i;
+  }
+  // At 150 % the centre and the widths round half away from zero: face 1's
+  // centre (201, 417) is (301.5, 625.5), face 5's pens 6, 6, 3, 10.
+  const auto half = ClockStrokes({3, 0, 0}, 1.5);
+  EXPECT_EQ(half[0].From, (HandPoint{302, 626}));
+  // From the exact centre: 301.5 + 150 x sin(a), a hair under 451.5.
+  EXPECT_EQ(half[0].To, (HandPoint{451, 626}));
+  std::vector<int> face5;
+  for (const HandStroke& s : half)
+    if (s.From == HandPoint{int(std::lround(ClockFaces[4].CenterX * 1.5)),
+                            int(std::lround(ClockFaces[4].CenterY * 1.5))})
+      face5.push_back(s.Width);
+  EXPECT_EQ(face5, (std::vector<int>{9, 9, 5, 15}));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // of one scrolling step with its repaint, and the process's memory. Run by
 // tools/bench.sh on a 1920x1080 display; not a test.
 //   display_bench [map.bmp] [iterations]
+// With HORALUX_BENCH_HANDS_ONLY set in the environment it stops after the
+// hand ticks.
 #include <windows.h>
 #include <psapi.h>
 
@@ -110,6 +112,18 @@ int main(int argc, char** argv) {
     f.TimerritaTimer();
     paint();
   });
+  // As in a run, each tick a second after the last: the second hands move
+  // on every tick (the ticks above mostly fall within the same second).
+  TimeOfDay clock{10, 8, 30};
+  f.Environment().LocalTime = [&clock] {
+    if (++clock.Second == 60) clock.Second = 0, clock.Minute = (clock.Minute + 1) % 60;
+    return clock;
+  };
+  Measure("hand tick + repaint, a second per tick", iterations / 10 + 1, [&] {
+    f.TimerritaTimer();
+    paint();
+  });
+  if (std::getenv("HORALUX_BENCH_HANDS_ONLY")) return 0;
   Measure("scroll step + repaint, credits showing", iterations, [&] {
     f.TimermoveTimer();
     paint();

@@ -1,5 +1,6 @@
 // The run mode as horalux.scr /s runs it, with the band's start place and
-// direction given on the command line instead of drawn at random, so that
+// direction given on the command line (the display environment's fixed
+// start) instead of drawn at random, so that
 // the benchmark can measure each kind of place (the seam on screen or not,
 // either direction) on its own and give the reference the same direction.
 // With "still" the hands are drawn once and never again, to tell the
@@ -11,8 +12,8 @@
 #include <cstring>
 
 #include "display/HoraluxUnit.h"
-#include "display/monitor_displays.h"
 #include "saver/Horaluxscrunit1.h"
+#include "saver/run_lock.h"
 #include "ui/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
@@ -23,28 +24,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   const bool still = rest && std::strstr(rest, "still");
 
   ui::Application& app = ui::Application::Instance();
+  FullScreenRunLock runLock;  // as the saver's run takes it
+  if (!runLock.Taken()) return 0;
   app.Initialize();
   app.SetTitle("Horalux");
   app.CreateForm(MainForm);
   app.CreateForm(frmFullScreen);
-  OpenMonitorDisplays();
-  // Every activation places the band as the saver does, then here.
+  // Every activation, on every monitor, starts the band there.
   TMainForm& f = *MainForm;
-  f.OnActivate = [&f, img1Left, direction] {
-    f.FormActivate();
-    MapDirection = direction;
-    const int w = f.img1.Width();
-    f.img1.SetLeft(img1Left);
-    f.img2.SetLeft(img1Left <= 0 ? img1Left + w : img1Left - w);
-  };
+  f.Environment().Starts = BandStarts::Fixed(BandStart{img1Left, direction});
   if (still) {
     f.Timerrita.OnTimer = [&f] {
       f.TimerritaTimer();
       f.Timerrita.SetEnabled(false);
     };
   }
+  f.OtherDisplays().Open();
   app.Run();
-  CloseMonitorDisplays();
+  f.OtherDisplays().Close();
   app.DestroyForms();
   return 0;
 }

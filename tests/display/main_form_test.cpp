@@ -101,8 +101,9 @@ bool NearColor(const ui::Bitmap& b, int x, int y, uint32_t color) {
 class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    ReadLocalTime = [this] { return now; };
-    form = std::make_unique<TMainForm>();
+    DisplayEnvironment environment;
+    environment.LocalTime = [this] { return now; };
+    form = std::make_unique<TMainForm>(std::move(environment));
     form->img1.AssignPicture(TestPicture());
     // Counted, not carried out: the window stays for the next check.
     form->OnClose = [this](ui::CloseAction& action) {
@@ -111,10 +112,7 @@ class MainFormTest : public testing::Test {
     };
     form->FinishCreation();
   }
-  void TearDown() override {
-    form.reset();
-    ReadLocalTime = SystemLocalTime;
-  }
+  void TearDown() override { form.reset(); }
   // Shows the window (activation places the map) and stops the timers, so
   // that the test drives every step itself.
   void ShowStill() {
@@ -364,6 +362,25 @@ TEST_F(MainFormTest, TypedCharacterClosesOtherKeysDoNot) {
   closes = 0;
   SendMessageA(h, WM_CHAR, 'x', 1);
   EXPECT_EQ(closes, 1);
+}
+
+// A benchmark fixes where the band starts; every activation starts there.
+TEST(MainFormStart, FixedStartPlacesTheBandThereEveryTime) {
+  for (const BandStart start : {BandStart{1234, 1}, BandStart{0, 0}}) {
+    SCOPED_TRACE(testing::Message() << start.Left << " " << start.Direction);
+    DisplayEnvironment environment;
+    environment.Starts = BandStarts::Fixed(start);
+    TMainForm f(std::move(environment));
+    f.img1.AssignPicture(TestPicture());
+    f.FinishCreation();  // seeds: a fixed start stays
+    MapDirection = 1 - start.Direction;
+    f.Show();
+    EXPECT_EQ(f.img1.Left(), start.Left);
+    EXPECT_EQ(MapDirection, start.Direction);
+    f.img1.SetLeft(77);
+    f.PlaceMap();
+    EXPECT_EQ(f.img1.Left(), start.Left);
+  }
 }
 
 // The screen after a run of steps shows exactly the two pictures at their

@@ -11,7 +11,9 @@
 #include "display/HoraluxUnit.h"
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
+#include "picture/jpeg_maker.h"
 #include "support/app_pump.h"
+#include "support/twice_map_standin.h"
 #include "ui/application.h"
 
 namespace {
@@ -32,6 +34,8 @@ const ui::Bitmap& TestPicture() {
   }();
   return picture;
 }
+
+using test::TwiceMapJpeg;
 
 RECT WindowRect(HWND h) {
   RECT r{};
@@ -69,11 +73,16 @@ int ShownMonitorWindows() {
 
 class ManyMonitors : public testing::Test {
  protected:
-  void SetUp() override {
-    ReadLocalTime = [] { return TimeOfDay{10, 8, 30}; };
-    ReadMonitors = [this] { return monitors; };
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
+  void SetUp() override { MakeMain(); }
+  void MakeMain() {
+    DisplayEnvironment environment;
+    environment.LocalTime = [this] {
+      ++clockReads;
+      return now;
+    };
+    environment.Monitors = [this] { return monitors; };
+    environment.TwiceMap = [this] { return twiceMap; };
+    main = std::make_unique<TMainForm>(std::move(environment));
     main->img1.AssignPicture(TestPicture());
     main->OnClose = [this](ui::CloseAction& action) {
       ++closes;
@@ -82,40 +91,42 @@ class ManyMonitors : public testing::Test {
     main->FinishCreation();
   }
   void TearDown() override {
-    CloseMonitorDisplays();
-    MainForm = nullptr;
+    main->OtherDisplays().Close();
     main.reset();
-    ReadMonitors = SystemMonitors;
-    ReadLocalTime = SystemLocalTime;
   }
   // As the run does it: the other displays first, then the loop shows
   // MainForm. The timers stop, so that the test takes every step itself.
   void Open() {
-    OpenMonitorDisplays();
+    main->OtherDisplays().Open();
     main->Show();
     StopTimers();
   }
   void StopTimers() {
-    for (TMainForm* f : AllDisplays())
-      for (ui::Timer* t : {&f->Timer1, &f->Timermove, &f->Timer22, &f->Timerrita}) t->SetEnabled(false);
+    for (ui::Timer* t : {&main->Timer1, &main->Timermove, &main->Timer22, &main->Timerrita})
+      t->SetEnabled(false);
+    for (const auto& d : MonitorDisplays()) d->Timermove.SetEnabled(false);
   }
-  std::vector<TMainForm*> AllDisplays() const {
-    std::vector<TMainForm*> all{main.get()};
-    for (const auto& d : MonitorDisplays()) all.push_back(d.get());
-    return all;
+  const std::vector<std::unique_ptr<TMonitorForm>>& MonitorDisplays() const {
+    return main->OtherDisplays().Windows();
   }
+  // As the system tells of new monitors; the re-lay follows the message.
   void ChangeMonitors(std::vector<MonitorArea> now) {
     monitors = std::move(now);
     SendMessageA(main->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    test::PumpApplication(0);
   }
   // A mouse move over a display's visible picture, where the panel shows it.
-  void MoveOverPicture(TMainForm& f) {
+  template <typename Display>
+  void MoveOverPicture(Display& f) {
     const int x = f.img1.Left() > 0 && f.img1.Left() < 200 ? f.img1.Left() + 20 : 100;
     SendMessageA(f.Panelbild.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, f.Panelbild.Height() / 2));
   }
 
   std::vector<MonitorArea> monitors{
       {kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
+  TimeOfDay now{10, 8, 30};
+  int clockReads = 0;
+  MapBytes twiceMap;  // none, unless a test gives one
   std::unique_ptr<TMainForm> main;
   int closes = 0;
 };
@@ -127,7 +138,6 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
   }();
   const auto& others = MonitorDisplays();
   ASSERT_EQ(others.size(), 2u);
-  ASSERT_EQ(OtherDisplays.size(), 2u);
   EXPECT_TRUE(Covers(main->Handle(), kPrimary)) << Text(main->Handle());
   EXPECT_EQ(main->img1.Top(), -60);
   EXPECT_TRUE(main->Label1.Visible()) << "the credits belong on the primary";
@@ -142,7 +152,7 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
   for (size_t i = 0; i < 2; ++i) {
     TMonitorForm& d = *others[i];
     SCOPED_TRACE(testing::Message() << "display " << i << " at " << Text(d.Handle()));
-    EXPECT_EQ(OtherDisplays[i], &d);
+    EXPECT_EQ(d.Band().Clean(), main->Band().Clean()) << "not MainForm's hand-free map";
     EXPECT_TRUE(Covers(d.Handle(), wants[i].rect));
     EXPECT_TRUE(IsWindowVisible(d.Handle()));
     EXPECT_TRUE(GetWindowLongA(d.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -153,24 +163,36 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
     EXPECT_EQ(d.img2.Top(), wants[i].bandTop);
     EXPECT_GE(d.img1.Left(), 0);
     EXPECT_LT(d.img1.Left(), kMapWidth);
-    EXPECT_TRUE(d.Direction == 0 || d.Direction == 1);
-    EXPECT_FALSE(d.Label1.Visible()) << "credits on the primary only";
+    EXPECT_TRUE(d.Band().Direction() == 0 || d.Band().Direction() == 1);
     EXPECT_EQ(d.img2.Picture().Pixel(1234, 567), TestPicture().Pixel(1234, 567));
-    EXPECT_TRUE(d.imgrita1.Picture().Empty()) << "a hand-free copy per monitor that nothing uses";
+    // Its two pictures alone: credits on the primary only, and no hand-free
+    // copy per monitor that nothing uses.
+    EXPECT_EQ(d.Panelbild.Children().size(), 2u);
   }
   // Seeded once: a display seeded again at once would repeat a start place.
   EXPECT_FALSE(main->img1.Left() == others[0]->img1.Left() && others[0]->img1.Left() == others[1]->img1.Left());
 }
 
 TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
-  OpenMonitorDisplays();
+  main->OtherDisplays().Open();
   main->Show();
-  for (const auto& d : MonitorDisplays()) {
-    EXPECT_FALSE(d->Timer1.Enabled()) << "a second count reset";
-    EXPECT_FALSE(d->Timerrita.Enabled()) << "a second hand tick";
-    EXPECT_FALSE(d->Timer22.Enabled());
-    EXPECT_TRUE(d->Timermove.Enabled());
-  }
+  for (const auto& d : MonitorDisplays()) EXPECT_TRUE(d->Timermove.Enabled());
+  // Running for two seconds: the count emptied and the clock read about
+  // once a second, as by MainForm's timers alone.
+  int resets = 0;
+  ui::Timer driver(40, true);
+  driver.OnTimer = [&] {
+    resets += MouseMoveCount == 0;
+    MouseMoveCount = 1;
+  };
+  MouseMoveCount = 1;
+  clockReads = 0;
+  test::PumpApplication(2100);
+  driver.SetEnabled(false);
+  EXPECT_GE(resets, 1);
+  EXPECT_LE(resets, 3) << "a second count reset";
+  EXPECT_GE(clockReads, 1);
+  EXPECT_LE(clockReads, 3) << "a second hand tick";
   // Clicked, another monitor's display is activated: it places its own band
   // anew on its own monitor and leaves MainForm's band as it was.
   TMonitorForm& d = *MonitorDisplays()[0];
@@ -198,8 +220,8 @@ TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
   const int left = d.img1.Left();
   for (int i = 0; i < 3; ++i) d.Timermove.OnTimer();
   // Three steps from a start in 0..W-1 jump only moving right from the end.
-  if (!(d.Direction == 1 && left > kMapWidth - 3)) {
-    EXPECT_EQ(d.img1.Left() - left, d.Direction == 1 ? 3 : -3);
+  if (!(d.Band().Direction() == 1 && left > kMapWidth - 3)) {
+    EXPECT_EQ(d.img1.Left() - left, d.Band().Direction() == 1 ? 3 : -3);
   }
 }
 
@@ -218,7 +240,7 @@ TEST_F(ManyMonitors, OneHandTickDrawsTheSameHandsOnEveryDisplay) {
       EXPECT_EQ(std::memcmp(b.Bits(), shown.Bits(), bytes), 0) << "not the hands of this tick";
     }
   // The next tick takes the old hands away everywhere.
-  ReadLocalTime = [] { return TimeOfDay{3, 0, 0}; };
+  now = {3, 0, 0};
   main->TimerritaTimer();
   for (const auto& d : MonitorDisplays()) {
     EXPECT_EQ(d->img1.Picture().Pixel(hx, hy), main->img1.Picture().Pixel(hx, hy));
@@ -231,7 +253,8 @@ TEST_F(ManyMonitors, MovesOverAnyMonitorCountOnceForAll) {
   test::PumpApplication(0);
   // Pictures where the panels can show them (img2 leaves its designer place
   // at the first step).
-  for (TMainForm* f : AllDisplays()) f->Timermove.OnTimer();
+  main->Timermove.OnTimer();
+  for (const auto& d : MonitorDisplays()) d->Timermove.OnTimer();
   TMonitorForm& left = *MonitorDisplays()[0];
   TMonitorForm& above = *MonitorDisplays()[1];
   MouseMoveCount = 0;
@@ -283,8 +306,8 @@ TEST_F(ManyMonitors, FollowsMonitorsAddedRemovedAndResized) {
   // Down to the primary alone: no display window is left behind.
   ChangeMonitors({{kPrimary, true}});
   EXPECT_TRUE(MonitorDisplays().empty());
-  EXPECT_TRUE(OtherDisplays.empty());
   EXPECT_EQ(ShownMonitorWindows(), 0);
+  main->TimerritaTimer();  // draws for MainForm alone, none of the closed
 
   // A monitor plugged in during the run gets a band of its own, with hands
   // from the next tick; its random direction is its own.
@@ -296,7 +319,7 @@ TEST_F(ManyMonitors, FollowsMonitorsAddedRemovedAndResized) {
   EXPECT_TRUE(Covers(added.Handle(), kAbovePortrait)) << Text(added.Handle());
   EXPECT_EQ(added.img1.Top(), 360);
   EXPECT_TRUE(added.Timermove.Enabled());
-  EXPECT_FALSE(added.Timerrita.Enabled());
+  EXPECT_EQ(added.Band().Clean(), main->Band().Clean());
   main->TimerritaTimer();
   const size_t bytes = size_t(TestPicture().Stride()) * kMapHeight;
   EXPECT_EQ(std::memcmp(added.img1.Picture().Bits(), main->img1.Picture().Bits(), bytes), 0);
@@ -313,7 +336,16 @@ TEST_F(ManyMonitors, FollowsMonitorsAddedRemovedAndResized) {
   EXPECT_EQ(GetActiveWindow(), main->Handle());
   // A change the others hear of re-lays nothing more.
   SendMessageA(added.Handle(), WM_DISPLAYCHANGE, 32, 0);
+  test::PumpApplication(0);
   EXPECT_EQ(MonitorDisplays().size(), 1u);
+  // Whichever display hears of it, MainForm re-lays them all, after the
+  // message; one re-lay answers both.
+  monitors = {{kPrimary, true}};
+  SendMessageA(added.Handle(), WM_DISPLAYCHANGE, 32, 0);
+  SendMessageA(main->Handle(), WM_DISPLAYCHANGE, 32, 0);
+  EXPECT_EQ(MonitorDisplays().size(), 1u) << "re-laid inside the message";
+  test::PumpApplication(0);
+  EXPECT_TRUE(MonitorDisplays().empty());
 }
 
 TEST_F(ManyMonitors, OneMonitorMeansMainFormAlone) {
@@ -324,6 +356,144 @@ TEST_F(ManyMonitors, OneMonitorMeansMainFormAlone) {
   // A mirrored monitor shows MainForm already.
   ChangeMonitors({{kPrimary, true}, {kPrimary, false}});
   EXPECT_EQ(ShownMonitorWindows(), 0);
+}
+
+// What a display shows at its scale: the map's size, the band's top, the
+// drift; the face 1 hour hand's middle of this tick at that scale, which
+// the clean map does not have.
+struct AtScale {
+  int quarters, bandTop;
+};
+void ExpectAtScale(const MapBand& band, const MapPicture& img1, const ui::Timer& timer,
+                   const AtScale& want) {
+  const BandScale scale{want.quarters};
+  EXPECT_EQ(band.Scale(), scale);
+  EXPECT_EQ(img1.Width(), MapWidthAt(scale));
+  EXPECT_EQ(img1.Height(), MapHeightAt(scale));
+  EXPECT_EQ(img1.Top(), want.bandTop);
+  EXPECT_EQ(timer.Interval(), DriftAt(scale).IntervalMs);
+}
+bool ShowsHourHand(const MapPicture& img1, BandScale scale, TimeOfDay t) {
+  const HandStroke hour = ClockStrokes(t, scale.Factor())[0];
+  const int x = (hour.From.X + hour.To.X) / 2, y = (hour.From.Y + hour.To.Y) / 2;
+  return img1.Picture().Pixel(x, y) == kWhite;
+}
+
+TEST_F(ManyMonitors, DisplaysOfDifferentScalesShareOnePicturePerScale) {
+  twiceMap = {TwiceMapJpeg().data(), TwiceMapJpeg().size()};
+  monitors = {{kPrimary, true, 96},
+              {kLeft, false, 192},
+              {kAbovePortrait, false, 144},
+              {kRight, false, 192}};
+  Open();
+  ASSERT_EQ(MonitorDisplays().size(), 3u);
+  TMonitorForm &left = *MonitorDisplays()[0], &above = *MonitorDisplays()[1],
+               &right = *MonitorDisplays()[2];
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+  ExpectAtScale(left.Band(), left.img1, left.Timermove, {8, 512 - 1200});
+  ExpectAtScale(above.Band(), above.img1, above.Timermove, {6, 960 - 900});
+  ExpectAtScale(right.Band(), right.img1, right.Timermove, {8, 450 - 1200});
+  EXPECT_EQ(left.Band().Clean(), right.Band().Clean()) << "a picture per display, not per scale";
+  EXPECT_NE(left.Band().Clean(), above.Band().Clean());
+  EXPECT_NE(left.Band().Clean(), main->Band().Clean());
+
+  // One tick: every display its hands at its own scale.
+  main->TimerritaTimer();
+  EXPECT_EQ(clockReads, 1);
+  EXPECT_TRUE(ShowsHourHand(main->img1, BandScale{4}, now));
+  for (TMonitorForm* d : {&left, &above, &right}) {
+    SCOPED_TRACE(testing::Message() << "display at " << Text(d->Handle()));
+    EXPECT_TRUE(ShowsHourHand(d->img1, d->Band().Scale(), now));
+    EXPECT_TRUE(ShowsHourHand(d->img2, d->Band().Scale(), now));
+    EXPECT_FALSE(ShowsHourHand(d->img1, d->Band().Scale(), {3, 0, 0})) << "hands of another time";
+  }
+  const size_t bytes = size_t(left.img1.Picture().Stride()) * MapHeightAt({8});
+  EXPECT_EQ(std::memcmp(left.img1.Picture().Bits(), right.img1.Picture().Bits(), bytes), 0);
+  // Each band drifts at its scale's speed.
+  for (TMonitorForm* d : {&left, &above}) {
+    d->img1.SetLeft(100);  // far from a jump either way
+    d->Timermove.OnTimer();
+    const int pixels = DriftAt(d->Band().Scale()).Pixels;
+    EXPECT_EQ(d->img1.Left(), d->Band().Direction() == 1 ? 100 + pixels : 100 - pixels);
+  }
+}
+
+// Wine never sends WM_DPICHANGED: the test changes the density the monitor
+// list reports and sends it itself, to another monitor's display and to
+// MainForm, there and back.
+TEST_F(ManyMonitors, DpiChangeReLaysTheDisplayAtItsNewScaleAndBack) {
+  twiceMap = {TwiceMapJpeg().data(), TwiceMapJpeg().size()};
+  monitors = {{kPrimary, true, 96}, {kLeft, false, 96}};
+  Open();
+  ASSERT_EQ(MonitorDisplays().size(), 1u);
+  TMonitorForm& left = *MonitorDisplays()[0];
+  left.img1.SetLeft(1000);
+  left.img2.SetLeft(1000 - kMapWidth);
+  const int direction = left.Band().Direction();
+  RECT offered{-640, 0, 0, 512};  // what the system would suggest; the display keeps its monitor
+  auto changeDpi = [&](HWND window, size_t monitor, int dpi) {
+    monitors[monitor].Dpi = dpi;
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&offered));
+    EXPECT_FALSE(
+        ShowsHourHand(window == main->Handle() ? main->img1 : left.img1, ScaleForDpi(dpi), now))
+        << "re-laid inside the message";
+    test::PumpApplication(0);
+  };
+
+  changeDpi(left.Handle(), 1, 192);
+  ASSERT_EQ(MonitorDisplays().size(), 1u);
+  EXPECT_EQ(MonitorDisplays()[0].get(), &left) << "the display was replaced, not re-laid";
+  EXPECT_TRUE(Covers(left.Handle(), kLeft)) << Text(left.Handle());
+  ExpectAtScale(left.Band(), left.img1, left.Timermove, {8, 512 - 1200});
+  EXPECT_EQ(left.img1.Left(), 2000) << "the same part of the map in place";
+  EXPECT_EQ(left.img2.Left(), 2000 - 10012);
+  EXPECT_EQ(left.Band().Direction(), direction);
+  EXPECT_TRUE(ShowsHourHand(left.img1, BandScale{8}, now)) << "no hands until the next tick";
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+
+  changeDpi(left.Handle(), 1, 96);
+  ExpectAtScale(left.Band(), left.img1, left.Timermove, {4, 512 - 600});
+  EXPECT_EQ(left.img1.Left(), 1000);
+  EXPECT_EQ(left.Band().Clean(), main->Band().Clean());
+
+  // MainForm's own monitor: its pictures, its hand-free copy, the credits.
+  changeDpi(main->Handle(), 0, 192);
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {8, 540 - 1200});
+  EXPECT_TRUE(Covers(main->Handle(), kPrimary)) << Text(main->Handle());
+  EXPECT_EQ(main->imgrita1.Picture().Width(), 10012);
+  EXPECT_FALSE(ShowsHourHand(main->imgrita1, BandScale{8}, now)) << "hands on the clean copy";
+  EXPECT_TRUE(ShowsHourHand(main->img2, BandScale{8}, now));
+  EXPECT_EQ(main->Label1.font.height, -32);
+  EXPECT_EQ(main->Label1.Left(), 16);
+  changeDpi(main->Handle(), 0, 96);
+  ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+  EXPECT_EQ(main->imgrita1.Picture().Width(), kMapWidth);
+  EXPECT_EQ(main->Label1.font.height, -16);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+}
+
+// A missing or damaged twice-size map: every display shows the map at 1:1
+// as at 96 dpi, with its hands; nothing of the damaged picture shows.
+TEST_F(ManyMonitors, WithoutAGoodTwiceSizeMapEveryDisplayShowsTheMapAtOneToOne) {
+  const Bytes cut = Truncated(TwiceMapJpeg(), TwiceMapJpeg().size() * 3 / 4);
+  for (const MapBytes bad : {MapBytes{}, MapBytes{cut.data(), cut.size()}}) {
+    SCOPED_TRACE(bad.Data ? "cut short" : "missing");
+    main->OtherDisplays().Close();
+    twiceMap = bad;
+    MakeMain();
+    monitors = {{kPrimary, true, 192}, {kLeft, false, 144}};
+    Open();
+    ASSERT_EQ(MonitorDisplays().size(), 1u);
+    TMonitorForm& left = *MonitorDisplays()[0];
+    ExpectAtScale(main->Band(), main->img1, main->Timermove, {4, -60});
+    ExpectAtScale(left.Band(), left.img1, left.Timermove, {4, 512 - 600});
+    EXPECT_EQ(main->Label1.font.height, -16);
+    main->TimerritaTimer();
+    EXPECT_TRUE(ShowsHourHand(main->img1, BandScale{4}, now));
+    EXPECT_TRUE(ShowsHourHand(left.img1, BandScale{4}, now));
+    EXPECT_EQ(left.img2.Picture().Pixel(1234, 567), TestPicture().Pixel(1234, 567));
+  }
 }
 
 }  // namespace

@@ -93,6 +93,26 @@ TEST(MonitorLayout, BandTopFollowsThePictureHeight) {
   EXPECT_EQ(d[0].BandTop, 512 - 300);
 }
 
+// Each display at the scale its monitor's density asks for, as far as the
+// map at that scale can be had, its band centred at that scale's height.
+TEST(MonitorLayout, EachMonitorItsOwnScale) {
+  const std::vector<MonitorArea> monitors{{{0, 0, 3840, 2160}, true, 192},
+                                          {{-2560, 0, 0, 1440}, false, 144},
+                                          {{3840, 0, 5760, 1080}, false, 96},
+                                          {{0, 2160, 3840, 4320}, false, 240}};
+  // A scale of 250 % cannot be had here: that display shows the map 1:1.
+  const auto usable = [](BandScale wanted) { return wanted.Quarters == 10 ? BandScale{} : wanted; };
+  const auto d = LayDisplays(monitors, kMapHeight, usable);
+  ASSERT_EQ(d.size(), 4u);
+  const int quarters[] = {8, 6, 4, 4}, tops[] = {1080 - 1200, 720 - 900, 540 - 600, 1080 - 600};
+  for (size_t i = 0; i < d.size(); ++i) {
+    EXPECT_EQ(d[i].Scale.Quarters, quarters[i]) << i;
+    EXPECT_EQ(d[i].BandTop, tops[i]) << i;
+  }
+  // Without a way to the scaled maps every display is at 1:1.
+  for (const DisplayArea& a : LayDisplays(monitors, kMapHeight)) EXPECT_TRUE(a.Scale.Designed());
+}
+
 struct ReLayCase {
   const char* name;
   std::vector<ScreenRect> open;

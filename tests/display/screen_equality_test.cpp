@@ -3,7 +3,9 @@
 // BMP file, every stroke of the tick drawn on it with plain GDI on a plain
 // 24-bit DIB, placed where img1 and img2 stand (img2 over img1, black
 // elsewhere). The window carries the map in its resources as horalux.scr
-// does, so the picture path under test is the one the saver takes.
+// does, so the picture path under test is the one the saver takes. On a
+// monitor at 200 % and at 150 % the same, from a twice-size map decoded by
+// libjpeg at the scale and the strokes scaled.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +16,10 @@
 
 #include "display/HoraluxUnit.h"
 #include "display/scrolling.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/jpeg_maker.h"
 #include "support/screen_grab.h"
+#include "support/twice_map_standin.h"
 #include "support/windows_path.h"
 #include "ui/application.h"
 #include "ui/handle.h"
@@ -31,23 +36,58 @@ const std::vector<uint8_t>& MapFile() {
   return bmp;
 }
 
+using test::TwiceMapJpeg;
+
+int Stride(int width) { return ((width * 24 + 31) / 32) * 4; }
+
+// The hand-free map at scale as the rows of a bottom-up 24-bit DIB: the BMP
+// file's, or the twice-size map decoded by libjpeg at Quarters/8.
+std::vector<uint8_t> PlainMap(BandScale scale) {
+  if (scale.Designed()) return std::vector<uint8_t>(MapFile().begin() + 54, MapFile().end());
+  const int w = MapWidthAt(scale), h = MapHeightAt(scale), stride = Stride(w);
+  std::vector<uint8_t> rows(size_t(stride) * h);
+  jpegbmp::Decompressor d;
+  jpegbmp::MemorySource source;
+  jpegbmp::AttachSource(d.get(), source, TwiceMapJpeg().data(), TwiceMapJpeg().size());
+  j_decompress_ptr c = d.get();
+  d.Call([c] { jpeg_read_header(c, TRUE); });
+  c->scale_num = unsigned(scale.Quarters);
+  c->scale_denom = 8;
+  d.Call([c] { jpeg_start_decompress(c); });
+  std::vector<uint8_t> rgb(size_t(3) * w);
+  for (int y = 0; y < h; ++y) {
+    JSAMPROW row = rgb.data();
+    d.Call([c, &row] { jpeg_read_scanlines(c, &row, 1); });
+    uint8_t* out = rows.data() + size_t(h - 1 - y) * stride;
+    for (int x = 0; x < w; ++x) {
+      out[3 * x] = rgb[3 * x + 2];
+      out[3 * x + 1] = rgb[3 * x + 1];
+      out[3 * x + 2] = rgb[3 * x];
+    }
+  }
+  return rows;
+}
+
 // The picture one tick at time t leaves, made the plain way. Pixels as
 // 0xRRGGBB, top row first.
-std::vector<uint32_t> PlainRendering(TimeOfDay t) {
+std::vector<uint32_t> PlainRendering(TimeOfDay t, BandScale scale) {
+  static std::vector<uint8_t> map;
+  static BandScale mapScale{0};
+  if (mapScale != scale) map = PlainMap(mapScale = scale);
+  const int w = MapWidthAt(scale), h = MapHeightAt(scale), stride = Stride(w);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kMapWidth;
-  info.bmiHeader.biHeight = kMapHeight;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   void* bits = nullptr;
   ui::UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  const int stride = ((kMapWidth * 24 + 31) / 32) * 4;
-  std::memcpy(bits, MapFile().data() + 54, size_t(stride) * kMapHeight);
+  std::memcpy(bits, map.data(), size_t(stride) * h);
   ui::UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
   {
     ui::SelectGuard keep(dc.get(), dib.get());
-    for (const HandStroke& s : ClockStrokes(t)) {
+    for (const HandStroke& s : ClockStrokes(t, scale.Factor())) {
       LOGPEN lp{PS_SOLID, POINT{s.Width, 0}, ui::ToColorRef(s.Color)};
       ui::UniquePen pen(CreatePenIndirect(&lp));
       ui::SelectGuard use(dc.get(), pen.get());
@@ -56,23 +96,36 @@ std::vector<uint32_t> PlainRendering(TimeOfDay t) {
     }
     GdiFlush();
   }
-  std::vector<uint32_t> out(size_t(kMapWidth) * kMapHeight);
+  std::vector<uint32_t> out(size_t(w) * h);
   const auto* p = static_cast<const uint8_t*>(bits);
-  for (int y = 0; y < kMapHeight; ++y) {
-    const uint8_t* row = p + size_t(kMapHeight - 1 - y) * stride;
-    for (int x = 0; x < kMapWidth; ++x)
-      out[size_t(y) * kMapWidth + x] =
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = p + size_t(h - 1 - y) * stride;
+    for (int x = 0; x < w; ++x)
+      out[size_t(y) * w + x] =
           uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
   }
   return out;
 }
 
-class ScreenEquality : public testing::Test {
+// The primary monitor's density: as designed, 200 % and 150 %.
+class ScreenEquality : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_EQ(MapFile().size(), 18024054u);
-    ReadLocalTime = [this] { return now; };
-    form = std::make_unique<TMainForm>();
+    sw = GetSystemMetrics(SM_CXSCREEN);
+    sh = GetSystemMetrics(SM_CYSCREEN);
+    const int dpi = GetParam();
+    scale = ScaleForDpi(dpi);
+    DisplayEnvironment environment;
+    environment.LocalTime = [this] { return now; };
+    if (!scale.Designed()) {
+      // The system gives every monitor its one density: this one is ours.
+      environment.Monitors = [this, dpi] {
+        return std::vector<MonitorArea>{{{0, 0, sw, sh}, true, dpi}};
+      };
+      environment.TwiceMap = [] { return MapBytes{TwiceMapJpeg().data(), TwiceMapJpeg().size()}; };
+    }
+    form = std::make_unique<TMainForm>(std::move(environment));
     ASSERT_EQ(form->img1.Width(), kMapWidth);  // from the resources
     form->OnClose = [](ui::CloseAction& action) { action = ui::CloseAction::None; };
     form->FinishCreation();
@@ -80,19 +133,18 @@ class ScreenEquality : public testing::Test {
     // The test makes every step itself, at moments of its choosing.
     for (ui::Timer* t : {&form->Timer1, &form->Timermove, &form->Timer22, &form->Timerrita})
       t->SetEnabled(false);
-    sw = GetSystemMetrics(SM_CXSCREEN);
-    sh = GetSystemMetrics(SM_CYSCREEN);
+    W = MapWidthAt(scale);
+    H = MapHeightAt(scale);
+    ASSERT_EQ(form->img1.Width(), W);
+    ASSERT_EQ(form->img1.Height(), H);
   }
-  void TearDown() override {
-    form.reset();
-    ReadLocalTime = SystemLocalTime;
-  }
+  void TearDown() override { form.reset(); }
 
   // A tick at time t, and the picture it should leave.
   void Tick(TimeOfDay t) {
     now = t;
     form->TimerritaTimer();
-    expected = PlainRendering(t);
+    expected = PlainRendering(t, scale);
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) {
@@ -110,7 +162,7 @@ class ScreenEquality : public testing::Test {
   void PlaceBand(int img1Left, int direction) {
     MapDirection = direction;
     form->img1.SetLeft(img1Left);
-    form->img2.SetLeft(img1Left <= 0 ? img1Left + kMapWidth : img1Left - kMapWidth);
+    form->img2.SetLeft(img1Left <= 0 ? img1Left + W : img1Left - W);
   }
 
   // Every pixel of the screen, but for the credits line while it shows.
@@ -129,8 +181,8 @@ class ScreenEquality : public testing::Test {
         bool band = false;
         for (const MapPicture* p : {&f.img2, &f.img1}) {  // img2 lies over img1
           const int px = x - p->Left(), py = y - p->Top();
-          if (px >= 0 && px < kMapWidth && py >= 0 && py < kMapHeight) {
-            want = expected[size_t(py) * kMapWidth + px];
+          if (px >= 0 && px < W && py >= 0 && py < H) {
+            want = expected[size_t(py) * W + px];
             band = true;
             break;
           }
@@ -155,12 +207,14 @@ class ScreenEquality : public testing::Test {
   }
 
   TimeOfDay now{10, 59, 58};
+  BandScale scale;
   std::unique_ptr<TMainForm> form;
   std::vector<uint32_t> expected;
   int sw = 0, sh = 0;
+  int W = kMapWidth, H = kMapHeight;  // the map's size at the scale
 };
 
-TEST_F(ScreenEquality, RunOfStepsAndTicksShowsThePlainRendering) {
+TEST_P(ScreenEquality, RunOfStepsAndTicksShowsThePlainRendering) {
   TMainForm& f = *form;
   ASSERT_GE(sw, 1200);
   // The seam on screen: img2's right end (faces 23 to 25, face 22 cut by
@@ -195,7 +249,7 @@ TEST_F(ScreenEquality, RunOfStepsAndTicksShowsThePlainRendering) {
   ExpectScreen("tick between two steps");
 
   // Through the jump, moving left.
-  PlaceBand(-kMapWidth + 3, 0);
+  PlaceBand(-W + 3, 0);
   Steps(2);
   Tick({11, 20, 34});
   Steps(4);
@@ -205,18 +259,18 @@ TEST_F(ScreenEquality, RunOfStepsAndTicksShowsThePlainRendering) {
 // Wherever the band starts and whichever way it drifts, each step moves
 // both pictures at once: the seam on screen either way, one picture either
 // way, and through the jump either way.
-TEST_F(ScreenEquality, EveryPlaceAndDirectionShowsThePlainRendering) {
+TEST_P(ScreenEquality, EveryPlaceAndDirectionShowsThePlainRendering) {
   struct Start {
     const char* name;
     int img1Left, direction;
   };
   const Start starts[] = {
       {"seam, moving right", 700, 1},
-      {"seam, moving left", 700 - kMapWidth, 0},
+      {"seam, moving left", 700 - W, 0},
       {"one picture, moving left", -2600, 0},
       {"one picture, moving right", -2600, 1},
-      {"through the jump, moving right", kMapWidth - 3, 1},
-      {"through the jump, moving left", -kMapWidth + 3, 0},
+      {"through the jump, moving right", W - 3, 1},
+      {"through the jump, moving left", -W + 3, 0},
   };
   form->Timer22Timer();
   int second = 0;
@@ -232,7 +286,7 @@ TEST_F(ScreenEquality, EveryPlaceAndDirectionShowsThePlainRendering) {
   }
 }
 
-TEST_F(ScreenEquality, SecondActivationShowsThePlainRendering) {
+TEST_P(ScreenEquality, SecondActivationShowsThePlainRendering) {
   TMainForm& f = *form;
   PlaceBand(300, 1);
   Tick({23, 59, 59});
@@ -257,5 +311,23 @@ TEST_F(ScreenEquality, SecondActivationShowsThePlainRendering) {
   Steps(2);
   ExpectScreen("ticks after it");
 }
+
+// The credits line in its font and place at the scale, over the band.
+TEST_P(ScreenEquality, CreditsLineAtTheScale) {
+  const TMainForm& f = *form;
+  EXPECT_EQ(f.Label1.font.height, scale.Length(-16));
+  EXPECT_EQ(f.Label1.Left(), scale.Length(8));
+  EXPECT_EQ(f.Label1.Top(), scale.Length(8));
+  EXPECT_GE(f.Label1.Height(), scale.Length(16));
+  EXPECT_EQ(f.Timermove.Interval(), DriftAt(scale).IntervalMs);
+  PlaceBand(100, 1);
+  Tick({12, 0, 0});
+  ExpectScreen("credits showing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, ScreenEquality, testing::Values(96, 192, 144),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Dpi" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -3,7 +3,7 @@
 // ScrollWindowEx, and only the uncovered strip repainted. The benchmark
 // runs it beside the saver as the yardstick, drifting the way the saver
 // does (under Wine one direction of the in-place copy costs more than the
-// other). Ends on a typed key.
+// other) and by as many pixels per tick. Ends on a typed key.
 //   scroll_reference [left|right] [step]   (default: right by 1 pixel)
 #include <windows.h>
 
@@ -82,11 +82,17 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  // Words in any order: "left" or "right", and the pixels per tick.
   const char* args = commandLine ? commandLine : "";
-  const bool left = std::strncmp(args, "left", 4) == 0;
-  const char* stepText = std::strchr(args, ' ');
-  const int step = stepText ? std::atoi(stepText + 1) : 1;
-  drift = (step > 0 ? step : 1) * (left ? -1 : 1);
+  int step = 1;
+  bool left = false;
+  for (const char* p = args; *p;) {
+    while (*p == ' ') ++p;
+    if (std::strncmp(p, "left", 4) == 0) left = true;
+    if (const int n = std::atoi(p); n > 0) step = n;
+    while (*p && *p != ' ') ++p;
+  }
+  drift = left ? -step : step;
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   MakePicture(w, h);
   WNDCLASSA wc{};

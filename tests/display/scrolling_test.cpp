@@ -88,4 +88,27 @@ TEST(Scrolling, MapIsCentredWithTruncatedHalves) {
     EXPECT_EQ(CenteredTop(c.panel, c.picture), c.top) << c.panel << " / " << c.picture;
 }
 
+// A scaled display steps several pixels at once: the same rules, and a
+// whole trip round the band still closes.
+TEST(Scrolling, WiderStepsKeepTheBandClosed) {
+  constexpr int w = 10012;
+  for (int direction : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "direction " << direction);
+    int img1 = 3, img2 = 3 - w, jumps = 0;
+    for (int t = 0; t < 3 * w; ++t) {
+      const BandStep s = ScrollBand(img1, img2, direction, w, 2);
+      if (s.Rule == WrapRule::C || s.Rule == WrapRule::D) {
+        ++jumps;
+        EXPECT_EQ(s.Img2Left, img2);
+      } else {
+        EXPECT_EQ(s.Img1Left - img1, direction == 1 ? 2 : -2);
+        ASSERT_EQ(s.Img2Left, s.Img1Left <= 0 ? s.Img1Left + w : s.Img1Left - w) << "tick " << t;
+      }
+      img1 = s.Img1Left;
+      img2 = s.Img2Left;
+    }
+    EXPECT_GE(jumps, 2);
+  }
+}
+
 }  // namespace

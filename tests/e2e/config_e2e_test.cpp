@@ -2,6 +2,7 @@
 // with the host's arguments, driven from outside.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,32 @@ TEST_F(ConfigE2E, WithoutArgumentsTheDialogHasNoOwnerAndDisablesNothing) {
   ASSERT_TRUE(saver.WaitForExit(kExitMs));
   EXPECT_EQ(saver.ExitCode(), 0u);
   EXPECT_TRUE(IsWindowEnabled(other.hwnd()));
+}
+
+// Owning or disabling a window waits for its thread: beside a hung host the
+// dialog must open at once, unowned, and leave the host as it is.
+TEST_F(ConfigE2E, BesideAHungHostTheDialogOpensUnownedAndLeavesItAlone) {
+  host::HangingHostWindow hung("Screen saver settings", 200, 150, 600, 450);
+  ASSERT_EQ(GetForegroundWindow(), hung.hwnd());
+  // Longer than the wait for the dialog: it must come while the host hangs.
+  hung.StopAnswering(60000);
+
+  host::SaverProcess saver("/c");
+  auto dialog = saver.WaitForWindow("TfrmConfig", kStartMs);
+  ASSERT_TRUE(dialog) << "no settings dialog while the host hangs";
+  std::printf("dialog shown %lu ms after the start, beside the hung host\n", saver.ElapsedMs());
+  EXPECT_FALSE(hung.Answering());
+  EXPECT_EQ(dialog->owner, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(hung.hwnd()));
+
+  HWND ok = VisibleOk(dialog->hwnd);
+  ASSERT_NE(ok, nullptr);
+  PostMessageA(ok, BM_CLICK, 0, 0);
+  ASSERT_TRUE(saver.WaitForExit(kExitMs)) << "closing waited for the hung host";
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  EXPECT_FALSE(hung.Answering());
+  hung.Answer();
+  EXPECT_TRUE(IsWindowEnabled(hung.hwnd()));
 }
 
 TEST_F(ConfigE2E, CloseBoxClosesAndHandsTheHostBack) {

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # The setup program in a fresh Wine prefix of its own (never the shared test
-# prefix): a silent install puts the built saver into the system folder and
-# writes the Apps and Features entry; a silent uninstall takes both away and
-# clears the user's screen saver only when it names Horalux.
-#   installer_test.sh <horalux-setup.exe> <horalux.scr> <version> <prefix dir>
+# prefix), both ways to install, silently: for everyone it puts the built
+# saver into the system folder and writes the Apps and Features entry under
+# HKLM; just for me it puts it into the user's local programs folder, with
+# the entry under HKCU, and writes nowhere else; each uninstaller takes away
+# what its install made, and nothing of the other, and clears the user's
+# screen saver only when it names that saver.
+# A build of the setup that sees no administrator rights where Wine gives
+# them shows the way for everyone asking an elevated copy of itself, and
+# the default of a silent run without them.
+#   installer_test.sh <horalux-setup.exe> <horalux.scr> <version> <prefix dir> <icon.ico> <map.bmp>
 set -uo pipefail
 setup="$(realpath "$1")"
 scr="$(realpath "$2")"
@@ -12,6 +18,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/xvfb.sh"
 WINEPREFIX="$(realpath -m "$4")"
 export WINEPREFIX
+icon="$(realpath "$5")"
+map="$(realpath "$6")"
 # No display: a silent setup opens no window, and nothing it does can then
 # take the foreground from the tests beside it.
 unset DISPLAY
@@ -38,7 +46,8 @@ horalux_wine_env "$root"
 wineserver -w
 sysdir="$WINEPREFIX/drive_c/windows/system32"
 installed="$sysdir/horalux.scr"
-uninstaller="$WINEPREFIX/drive_c/Program Files/Horalux/uninstall.exe"
+folder="$WINEPREFIX/drive_c/Program Files/Horalux"
+uninstaller="$folder/uninstall.exe"
 [ -d "$sysdir" ] || { echo "wineboot made no prefix at $WINEPREFIX"; exit 1; }
 
 echo "== silent install, another saver chosen"
@@ -46,6 +55,9 @@ wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\ot
 check "setup /S ends with 0" run "$setup" /S
 check "the system folder holds the built file" cmp -s "$installed" "$scr"
 check "the uninstaller is in place" test -f "$uninstaller"
+check "the licence texts lie beside it, with Windows line ends" \
+  cmp -s "$folder/LICENSE.txt" <(sed 's/$/\r/' "$root/LICENSE")
+check "the third-party notices too" cmp -s "$folder/THIRD-PARTY.txt" <(sed 's/$/\r/' "$root/THIRD-PARTY")
 check "DisplayName" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
 check "DisplayVersion is $version" test "$(value "$uninstall_key" DisplayVersion)" = "$version"
 check "Publisher" test -n "$(value "$uninstall_key" Publisher)"
@@ -62,11 +74,20 @@ check "QuietUninstallString" \
 check "the chosen saver stays" \
   test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\other.scr'
 
+check "ScreenSaveActive is left alone" bash -c "! wine reg query '$desktop_key' /v ScreenSaveActive >/dev/null 2>&1"
+
 echo "== silent install over it, making Horalux the saver"
-check "setup /S /SAVER ends with 0" run "$setup" /S /SAVER
+wine reg add "$desktop_key" /v ScreenSaveActive /t REG_SZ /d 0 /f >/dev/null 2>&1
+wine reg delete "$desktop_key" /v ScreenSaveTimeOut /f >/dev/null 2>&1
+check "setup /S /ALLUSERS /SAVER ends with 0" run "$setup" /S /ALLUSERS /SAVER
 check "the system folder still holds the built file" cmp -s "$installed" "$scr"
 check "SCRNSAVE.EXE names the installed file by its short path" \
   test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\horalux.scr'
+check "ScreenSaveActive is 1" test "$(value "$desktop_key" ScreenSaveActive)" = 1
+check "a missing timeout is set (600 s)" test "$(value "$desktop_key" ScreenSaveTimeOut)" = 600
+wine reg add "$desktop_key" /v ScreenSaveTimeOut /t REG_SZ /d 120 /f >/dev/null 2>&1
+check "setup /S /SAVER again ends with 0" run "$setup" /S /SAVER
+check "a timeout already set stays" test "$(value "$desktop_key" ScreenSaveTimeOut)" = 120
 
 echo "== silent uninstall"
 check "uninstall /S ends with 0" run "$uninstaller" /S
@@ -74,6 +95,8 @@ check "the saver is gone" test ! -e "$installed"
 check "the entry is gone" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "SCRNSAVE.EXE naming Horalux is cleared" bash -c "! wine reg query '$desktop_key' /v SCRNSAVE.EXE >/dev/null 2>&1"
 check "the uninstaller is gone" test ! -e "$uninstaller"
+check "ScreenSaveActive is 0 now that no saver is chosen" test "$(value "$desktop_key" ScreenSaveActive)" = 0
+check "its folder is gone" test ! -e "$folder"
 
 echo "== uninstall with another saver chosen"
 run "$setup" /S
@@ -82,6 +105,93 @@ check "uninstall /S ends with 0" run "$uninstaller" /S
 check "the saver is gone" test ! -e "$installed"
 check "another chosen saver stays" \
   test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\other.scr'
+
+check "ScreenSaveActive stays as it was" test "$(value "$desktop_key" ScreenSaveActive)" = 0
+
+echo "== just for me, without administrator rights"
+# Wine gives every process administrator rights, so what is checked is
+# what such a run relies on: the setup asks Windows for none, and a
+# per-user install writes nothing a user without them could not write.
+check "the setup's manifest asks for no elevation" grep -aq 'level="asInvoker"' "$setup"
+check "the setup's manifest is DPI-aware" grep -aq '<dpiAware[^>]*>true</dpiAware>' "$setup"
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Horalux'
+local_dir="$(wine cmd /c echo '%LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
+user_folder="$(winepath -u "$local_dir\\Programs\\Horalux" 2>/dev/null)"
+user_saver="$user_folder/horalux.scr"
+user_uninstaller="$user_folder/uninstall.exe"
+check "the local programs folder is not there before" test ! -e "$(dirname "$user_folder")"
+wine reg export 'HKLM\Software' "$WINEPREFIX/hklm-before.reg" >/dev/null 2>&1
+touch "$WINEPREFIX/before-user-install"
+wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\other.scr' /f >/dev/null 2>&1
+check "setup /S /CURRENTUSER /SAVER ends with 0" run "$setup" /S /CURRENTUSER /SAVER
+check "the user's folder holds the built file" cmp -s "$user_saver" "$scr"
+check "the uninstaller and licence texts beside it" \
+  test -f "$user_uninstaller" -a -f "$user_folder/LICENSE.txt" -a -f "$user_folder/THIRD-PARTY.txt"
+check "nothing in the system folder" test ! -e "$installed"
+check "nothing in Program Files" test ! -e "$folder"
+changed="$(find "$WINEPREFIX/drive_c/windows" "$WINEPREFIX/drive_c/Program Files" -newer "$WINEPREFIX/before-user-install" -type f 2>/dev/null)"
+check "no file written under the Windows folder or Program Files${changed:+: $changed}" test -z "$changed"
+wine reg export 'HKLM\Software' "$WINEPREFIX/hklm-after.reg" >/dev/null 2>&1
+check "HKLM\\Software unchanged" cmp -s "$WINEPREFIX/hklm-before.reg" "$WINEPREFIX/hklm-after.reg"
+check "no entry under HKLM" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "the entry under HKCU: DisplayName" test "$(value "$user_key" DisplayName)" = "Horalux screen saver"
+check "DisplayVersion is $version" test "$(value "$user_key" DisplayVersion)" = "$version"
+check "DisplayIcon names the installed file" test "$(value "$user_key" DisplayIcon)" = "$local_dir\\Programs\\Horalux\\horalux.scr,0"
+check "UninstallString" test "$(value "$user_key" UninstallString)" = "\"$local_dir\\Programs\\Horalux\\uninstall.exe\""
+check "QuietUninstallString" test "$(value "$user_key" QuietUninstallString)" = "\"$local_dir\\Programs\\Horalux\\uninstall.exe\" /S"
+short="$(value "$desktop_key" SCRNSAVE.EXE)"
+check "SCRNSAVE.EXE ($short) names the user's file" test "$(winepath -u "$short" 2>/dev/null)" -ef "$user_saver"
+check "ScreenSaveActive is 1" test "$(value "$desktop_key" ScreenSaveActive)" = 1
+
+echo "== both ways at once: each uninstaller removes only its own"
+check "setup /S /ALLUSERS ends with 0" run "$setup" /S /ALLUSERS
+check "uninstall for everyone /S ends with 0" run "$uninstaller" /S
+check "the system folder's saver is gone" test ! -e "$installed"
+check "the HKLM entry is gone" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "the user's saver stays" cmp -s "$user_saver" "$scr"
+check "the HKCU entry stays" test "$(value "$user_key" DisplayName)" = "Horalux screen saver"
+check "the user's choice of the user's saver stays" test "$(value "$desktop_key" SCRNSAVE.EXE)" = "$short"
+check "setup /S /ALLUSERS again ends with 0" run "$setup" /S /ALLUSERS
+
+echo "== silent uninstall just for me"
+check "uninstall /S ends with 0" run "$user_uninstaller" /S
+check "the user's folder is gone" test ! -e "$user_folder"
+check "the local programs folder the setup made is gone" test ! -e "$(dirname "$user_folder")"
+check "the HKCU entry is gone" bash -c "! wine reg query '$user_key' >/dev/null 2>&1"
+check "SCRNSAVE.EXE naming it is cleared" bash -c "! wine reg query '$desktop_key' /v SCRNSAVE.EXE >/dev/null 2>&1"
+check "ScreenSaveActive is 0" test "$(value "$desktop_key" ScreenSaveActive)" = 0
+check "the install for everyone stays" cmp -s "$installed" "$scr"
+check "its entry stays" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
+check "uninstall for everyone /S ends with 0" run "$uninstaller" /S
+check "and then nothing is left" test ! -e "$installed" -a ! -e "$folder"
+
+echo "== an uninstaller moved elsewhere removes nothing"
+run "$setup" /S /ALLUSERS
+mkdir -p "$WINEPREFIX/drive_c/elsewhere"
+cp "$uninstaller" "$WINEPREFIX/drive_c/elsewhere/uninstall.exe"
+run "$WINEPREFIX/drive_c/elsewhere/uninstall.exe" /S
+check "the saver stays" cmp -s "$installed" "$scr"
+check "the entry stays" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
+run "$uninstaller" /S
+
+echo "== without administrator rights, for everyone: an elevated copy installs"
+bash "$root/tools/installer.sh" "$scr" "$WINEPREFIX/setup-as-user.exe" "$version" "$icon" "$map" \
+  -DPRETEND_NO_ADMIN >"$WINEPREFIX/makensis.log" 2>&1 || cat "$WINEPREFIX/makensis.log"
+as_user="$WINEPREFIX/setup-as-user.exe"
+wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\other.scr' /f >/dev/null 2>&1
+check "setup /S /ALLUSERS /SAVER ends with 0" run "$as_user" /S /ALLUSERS /SAVER
+check "the system folder holds the built file" cmp -s "$installed" "$scr"
+check "the HKLM entry is written" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
+check "the user's saver is Horalux" test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\horalux.scr'
+check "its uninstaller /S ends with 0" run "$uninstaller" /S
+check "the saver is gone" test ! -e "$installed" -a ! -e "$folder"
+check "the HKLM entry is gone" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+echo "== without administrator rights, silent without a way: just for me"
+check "setup /S ends with 0" run "$as_user" /S
+check "the user's folder holds the built file" cmp -s "$user_saver" "$scr"
+check "nothing in the system folder" test ! -e "$installed"
+check "its uninstaller /S ends with 0" run "$user_uninstaller" /S
+check "the user's folder is gone" test ! -e "$user_folder"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

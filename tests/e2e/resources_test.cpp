@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "display/map_resource.h"
+#include "picture/jpeg_bmp.h"
 #include "support/host_standin.h"
+#include "support/windows_path.h"
 #include "ui/handle.h"
 
 namespace {
@@ -44,6 +52,9 @@ TEST_F(SaverFile, NamesItselfToTheHost) {
   EXPECT_STREQ(text, "Horalux");
   EXPECT_EQ(Version("ProductName"), "Horalux");
   EXPECT_EQ(Version("OriginalFilename"), "horalux.scr");
+  // The Details tab of the file's properties shows it.
+  EXPECT_EQ(Version("LegalCopyright").rfind("Copyright (c) ", 0), 0u) << Version("LegalCopyright");
+  EXPECT_NE(Version("LegalCopyright").find("Horalux"), std::string::npos);
 }
 
 TEST_F(SaverFile, CarriesManifestIconAndTheMapPicture) {
@@ -64,6 +75,39 @@ TEST_F(SaverFile, CarriesManifestIconAndTheMapPicture) {
   const auto* bmp = static_cast<const unsigned char*>(LockResource(LoadResource(module, map)));
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
+}
+
+// The map at twice the size, decoded as the display decodes it, is the
+// generator's drawing to within what the compression may lose.
+TEST_F(SaverFile, CarriesTheMapAtTwiceTheSizeAsAJpegCloseToTheDrawing) {
+  HRSRC map =
+      FindResourceA(module, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));  // RCDATA
+  ASSERT_NE(map, nullptr);
+  const auto* jpeg = static_cast<const uint8_t*>(LockResource(LoadResource(module, map)));
+  DecodeOptions options;
+  options.NumOfColors = TNumOfColors::TrueColor;
+  const jpegbmp::TopDownPicture picture =
+      jpegbmp::DecodeTopDown(jpeg, SizeofResource(module, map), options);
+  ASSERT_EQ(picture.width, 10012u);
+  ASSERT_EQ(picture.height, 2400u);
+
+  std::ifstream in(test::WindowsPath(HORALUX_TEST_MAP_2X_BMP), std::ios::binary);
+  const std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), {});
+  const size_t stride = 10012 * 3;
+  ASSERT_EQ(bmp.size(), 54 + 2400 * stride) << HORALUX_TEST_MAP_2X_BMP;
+  double squares = 0;
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    const uint8_t* drawn = bmp.data() + 54 + (2399 - y) * stride;  // bottom row first
+    const uint8_t* decoded = picture.pixels.data() + y * picture.stride;
+    for (size_t i = 0; i < stride; ++i) {
+      const double d = double(drawn[i]) - decoded[i];
+      squares += d * d;
+    }
+  }
+  const double psnr = 10 * std::log10(255.0 * 255.0 * double(stride) * 2400 / squares);
+  std::printf("map at twice the size: %u bytes of JPEG, %.1f dB\n",
+              unsigned(SizeofResource(module, map)), psnr);
+  EXPECT_GE(psnr, 38.0);
 }
 
 struct IconTraits {
@@ -136,7 +180,14 @@ TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
     GetObjectA(color ? color.get() : mask.get(), sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, size);
   }
-  EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 256}));
+  EXPECT_EQ(sizes, (std::set<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+}
+
+TEST(ShippedSaverFile, StaysUnder32MB) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExA(host::SaverPath().c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(data.nFileSizeHigh, 0u);
+  EXPECT_LT(data.nFileSizeLow, 32u << 20);
 }
 
 // The header's checksum is the one the system computes over the file

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "e2e/e2e_support.h"
 #include "support/message_pump.h"
@@ -148,6 +149,60 @@ INSTANTIATE_TEST_SUITE_P(Handles, NotAWindow,
                                                         }
                                                         return e2e::HandleText(h);
                                                       }}));
+
+// A parent that never goes away and covers the screen: the desktop window
+// itself, or a top-level window over all of it. A disabled child there
+// would take every click for good, so the preview ends at once instead.
+struct DesktopLikeCase {
+  const char* what;
+  bool desktopItself;
+};
+
+std::ostream& operator<<(std::ostream& os, const DesktopLikeCase& c) { return os << c.what; }
+
+class DesktopLikeParent : public testing::TestWithParam<DesktopLikeCase> {};
+
+// Of the preview's class, as a child of the desktop (a top-level window
+// then) or of the cover.
+bool PreviewWindowIn(const std::vector<host::WindowInfo>& windows) {
+  for (const host::WindowInfo& w : windows)
+    if (w.className == "Vesper2ScreenSaverPreview") return true;
+  return false;
+}
+
+TEST_P(DesktopLikeParent, EndsAtOnceWithoutAWindow) {
+  RECT desktop{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  // Hidden: shown, it would take the foreground from the desktop tests
+  // running beside this one. Only its place and size count.
+  std::optional<host::HostWindow> cover;
+  HWND parent = GetDesktopWindow();
+  if (!GetParam().desktopItself) {
+    cover.emplace("Desktop cover", desktop.left, desktop.top, desktop.right - desktop.left,
+                  desktop.bottom - desktop.top, WS_POPUP);
+    parent = cover->hwnd();
+  }
+  host::SaverProcess saver("/p " + e2e::HandleText(parent));
+  ASSERT_TRUE(saver.Handle());
+  bool childSeen = false;
+  const DWORD end = GetTickCount() + 10000;
+  while (saver.Running() && static_cast<int32_t>(end - GetTickCount()) > 0) {
+    childSeen |= PreviewWindowIn(saver.TopLevelWindows());
+    if (cover) childSeen |= PreviewWindowIn(cover->Children());
+    test::PumpMessages(20);
+  }
+  ASSERT_FALSE(saver.Running()) << "the preview stays over the desktop";
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  EXPECT_FALSE(childSeen) << "a preview window was made over the desktop";
+  std::printf("%s: ended after %lu ms\n", GetParam().what, saver.ElapsedMs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, DesktopLikeParent,
+                         testing::Values(DesktopLikeCase{"desktop_window", true},
+                                         DesktopLikeCase{"top_level_window_over_it", false}),
+                         [](const testing::TestParamInfo<DesktopLikeCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 // The host's process ends without destroying its window (killed, or leaving
 // by ExitProcess): no message reaches the preview, which must notice by

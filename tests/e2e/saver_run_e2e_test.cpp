@@ -120,4 +120,29 @@ TEST_F(Run, PutsTheDisplayBackInFrontOnceAboutThreeSecondsIn) {
   EXPECT_EQ(e2e::ScreenSaverRunning(), 0u);
 }
 
+// One full-screen run per session: a second request while one runs ends at
+// once and leaves the first, and its mark, alone; a run that crashed does
+// not keep the next one out.
+TEST_F(Run, ASecondRunEndsAtOnceAndLeavesTheFirstItsMark) {
+  ASSERT_NO_FATAL_FAILURE(StartRun());
+  host::SaverProcess second("/s");
+  ASSERT_TRUE(second.Handle());
+  ASSERT_TRUE(second.WaitForExit(10000)) << "a second run kept running";
+  EXPECT_EQ(second.ExitCode(), 0u);
+  std::printf("second run ended after %lu ms\n", second.ElapsedMs());
+  EXPECT_TRUE(saver->Running());
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 1u) << "the second run cleared the first one's mark";
+  EXPECT_TRUE(IsWindowVisible(display));
+
+  // Crashed: the system abandons its lock with the process.
+  saver->Kill();
+  ClearMark();
+  ASSERT_NO_FATAL_FAILURE(StartRun());
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 1u);
+  PostMessageA(display, WM_CHAR, 'q', 0);
+  ASSERT_TRUE(saver->WaitForExit(5000));
+  EXPECT_EQ(saver->ExitCode(), 0u);
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 0u);
+}
+
 }  // namespace

@@ -4,12 +4,13 @@
 # (trusted here only because the test names its own certificate as the
 # root); a changed byte breaks it; without a certificate nothing is signed
 # and the user is told what Windows will show.
-#   sign_test.sh <horalux.scr> <icon.ico> <version> <work dir>
+#   sign_test.sh <horalux.scr> <icon.ico> <version> <work dir> <map.bmp>
 set -uo pipefail
 scr="$(realpath "$1")"
 icon="$(realpath "$2")"
 version="$3"
 work="$(realpath -m "$4")"
+map="$(realpath "$5")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 failures=0
@@ -27,7 +28,7 @@ openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -subj "/CN=Horalux Test Signe
 before="$(sha256sum <"$scr")"
 
 echo "== without a certificate"
-msg="$(SIGN_CERT="" SIGN_KEY="" bash "$root/tools/sign.sh" "$work/none" "$scr" "$icon" "$version")"
+msg="$(SIGN_CERT='' SIGN_KEY='' bash "$root/tools/sign.sh" "$work/none" "$scr" "$icon" "$version" "$map")"
 check "ends with 0" test $? -eq 0
 check "says the files stay unsigned" grep -q "stay unsigned" <<<"$msg"
 check "says what users see" grep -q '"Unknown publisher"' <<<"$msg"
@@ -35,7 +36,7 @@ check "writes nothing" test ! -e "$work/none"
 
 echo "== with the certificate, its key behind a password"
 SIGN_CERT="$work/cert.pem" SIGN_KEY="$work/key.pem" SIGN_PASS="$work/pass.txt" \
-  bash "$root/tools/sign.sh" "$work/out" "$scr" "$icon" "$version" >"$work/sign.log" 2>&1
+  bash "$root/tools/sign.sh" "$work/out" "$scr" "$icon" "$version" "$map" >"$work/sign.log" 2>&1
 check "signing ends with 0" test $? -eq 0 || cat "$work/sign.log"
 check "the unsigned build is left as it was" test "$(sha256sum <"$scr")" = "$before"
 for f in horalux.scr horalux-setup.exe; do

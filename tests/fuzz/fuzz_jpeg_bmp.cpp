@@ -5,15 +5,19 @@
 //           bit 4 the progress handler throws at its first call
 //   byte 1  NumOfColors = b % 3, DCTMethod = b / 3 % 3, Dither = b / 9 % 3
 //   byte 2  the progress step, a signed byte (0 and less report nothing)
-// A decode either fails with JpegError (a frame beyond the limits before
-// any row) or gives a BMP whose headers, rows, padding and colour table hold
-// together; progress is checked on the way.
+// A decode either fails with JpegError (a frame beyond the limits, or more
+// scans than they allow, before any row) or gives a BMP whose headers,
+// rows, padding and colour table hold together; progress is checked on the
+// way.
 //
 // The limits are smaller than the picture control's: a few hundred bytes of
 // arithmetic-coded data can declare a frame just inside the real limits,
 // which decodes (zeros) for seconds natively and for minutes under the
-// sanitizers, and the fuzzer would spend its time there. Whether the limits
-// hold is the same question at either size.
+// sanitizers, and the fuzzer would spend its time there. Each scan goes
+// over the whole frame, so the scans are bounded the same way: 64 scans of
+// a frame just within 16 MiB (2700 x 2700 grey) take under 2 s under the
+// sanitizers, the control's 300 would take about 7. Whether the limits hold
+// is the same question at either size.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,12 +38,21 @@ void Check(bool ok, const char* what) {
 uint32_t Get16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
 uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
 
+// Start-of-scan markers anywhere in the data: at least as many as the scans
+// (entropy-coded data holds none; a table or comment might).
+int MarkersOfScans(const uint8_t* data, size_t size) {
+  int n = 0;
+  for (size_t i = 0; i + 1 < size; ++i) n += data[i] == 0xFF && data[i + 1] == 0xDA;
+  return n;
+}
+
 struct ProgressThrown {};
 
 jpegbmp::DecodeLimits FuzzLimits() {
   jpegbmp::DecodeLimits l;
   l.MaxBmpBytes = uint64_t(16) << 20;
   l.MaxWorkingBytes = uint64_t(16) << 20;
+  l.MaxScans = 64;
   return l;
 }
 
@@ -133,6 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const jpegbmp::JpegTooLarge& e) {
     Check(e.Needed() > e.Limit(), "refused as too large within the limit");
     Check(reported.empty(), "refused as too large after decoding rows");
+  } catch (const jpegbmp::JpegTooManyScans& e) {
+    Check(e.Limit() == FuzzLimits().MaxScans, "refused for scans at another limit");
+    Check(MarkersOfScans(data + 3, size - 3) > e.Limit(), "refused for scans within the limit");
+    Check(reported.empty(), "refused for scans after decoding rows");
   } catch (const jpegbmp::JpegError&) {
   } catch (const ProgressThrown&) {
     Check(reported.size() == 1, "the progress handler's exception was not the end of the decode");

@@ -28,6 +28,19 @@ cjpeg -arithmetic -progressive -outfile "$tmp/arithmetic-progressive.jpg" "$tmp/
 cjpeg -grayscale -outfile "$tmp/grey.jpg" "$tmp/colour.ppm"
 cjpeg -grayscale -progressive -arithmetic -outfile "$tmp/grey-progressive-arithmetic.jpg" "$tmp/colour.ppm"
 cjpeg -sample 1x1 -outfile "$tmp/small.jpg" "$tmp/small.ppm"
+# Grey progressive with each AC coefficient a band of its own (64 scans)
+# and then bit refinements of the first ones: SCANS scans in all, 64 to 127.
+grey_scans() {
+  local n="$1" k
+  {
+    echo "0: 0 0 0 0;"
+    for k in $(seq 1 63); do echo "0: $k $k 0 1;"; done
+    for k in $(seq 1 $((n - 64))); do echo "0: $k $k 1 0;"; done
+  } >"$tmp/scans-$n.txt"
+  cjpeg -grayscale -scans "$tmp/scans-$n.txt" -outfile "$tmp/grey-$n-scans.jpg" "$tmp/colour.ppm"
+}
+grey_scans 64
+grey_scans 65
 wrjpgcom -comment "Horalux seed" "$tmp/baseline.jpg" >"$tmp/comment.jpg"
 convert "$tmp/colour.ppm" -units PixelsPerCentimeter -density 28 -quality 80 "$tmp/density-cm.jpg"
 convert "$tmp/colour.ppm" -colorspace CMYK -quality 80 "$tmp/cmyk.jpg"
@@ -55,5 +68,8 @@ seed small-3x5-truecolour 000b01 "$tmp/small.jpg"
 seed comment-256colours-throwing 100a0a "$tmp/comment.jpg"
 seed density-cm-truecolour 000b0a "$tmp/density-cm.jpg"
 seed cmyk-truecolour 000b0a "$tmp/cmyk.jpg"
+# At the fuzz target's scan limit, and one past it.
+seed grey-64-scans 000b0a "$tmp/grey-64-scans.jpg"
+seed grey-65-scans 000b0a "$tmp/grey-65-scans.jpg"
 seed truncated-baseline 000b0a <(head -c 300 "$tmp/baseline.jpg")
 ls -l "$out"

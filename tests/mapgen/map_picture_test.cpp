@@ -2,11 +2,12 @@
 // would otherwise check by eye.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "display/clock_faces.h"
 #include "mapgen/bmp_file.h"
@@ -177,6 +178,162 @@ TEST_F(MapPicture, EveryFaceDiscContrastsWithItsHands) {
   }
 }
 
+// ---------------------------------------------------------------- twice the size
+
+constexpr int W2 = 2 * W, H2 = 2 * H;
+
+class MapPicture2x : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    one_ = new std::vector<uint8_t>(ReadBytes(HORALUX_MAP_BMP));
+    two_ = new std::vector<uint8_t>(ReadBytes(HORALUX_MAP_2X_BMP));
+  }
+  static void TearDownTestSuite() {
+    delete one_;
+    delete two_;
+    one_ = two_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(one_->size(), 18024054u) << HORALUX_MAP_BMP;
+    ASSERT_EQ(two_->size(), 54u + 2400u * 30036u) << HORALUX_MAP_2X_BMP;
+  }
+  static Rgb8 One(int x, int y) { return PixelAt(*one_, W, H, x, y); }
+  static Rgb8 Two(int x, int y) { return PixelAt(*two_, W2, H2, x, y); }
+  // Pixel (x, y) of the 2x picture halved: the mean of its 2 x 2 pixels.
+  static void Halved(int x, int y, double out[3]) {
+    out[0] = out[1] = out[2] = 0;
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx) {
+        Rgb8 c = Two(2 * x + dx, 2 * y + dy);
+        out[0] += c.r / 4.0;
+        out[1] += c.g / 4.0;
+        out[2] += c.b / 4.0;
+      }
+  }
+  static std::vector<uint8_t>* one_;
+  static std::vector<uint8_t>* two_;
+};
+std::vector<uint8_t>* MapPicture2x::one_ = nullptr;
+std::vector<uint8_t>* MapPicture2x::two_ = nullptr;
+
+TEST_F(MapPicture2x, IsA24BitBmpOfTwiceTheSize) {
+  const auto& b = *two_;
+  EXPECT_EQ(b[0], 'B');
+  EXPECT_EQ(b[1], 'M');
+  EXPECT_EQ(Le32(b, 2), b.size());
+  EXPECT_EQ(Le32(b, 10), 54u);
+  EXPECT_EQ(Le32(b, 18), uint32_t(W2));
+  EXPECT_EQ(Le32(b, 22), uint32_t(H2));
+  EXPECT_EQ(Le16(b, 28), 24);
+  EXPECT_EQ(Le32(b, 30), 0u);
+}
+
+// Halved, the 2x picture is the 1x one. Its grain and stipple are finer
+// (their own random dots at 2x), hatching falls on other pixels and
+// lettering is hinted at its size; over windows of 4 x 4 units the mean luma
+// stays close. A layer missing (a name, a ship, the edge rules) shows as a
+// window far off; one drawn a unit off (a line of the graticule) as many
+// more windows a little off. As drawn here: worst 42, about 10,200 windows
+// over 12; the graticule a unit off makes 13,600, a missing ship 90.
+TEST_F(MapPicture2x, HalvedShowsTheSameMapInEveryWindow) {
+  // Summed-area tables of the luma of both, at 1x.
+  std::vector<double> one((W + 1) * size_t(H + 1), 0), two((W + 1) * size_t(H + 1), 0);
+  auto at = [](int x, int y) { return size_t(y) * (W + 1) + size_t(x); };
+  double total = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      double h[3];
+      Halved(x, y, h);
+      Rgb8 c = One(x, y);
+      for (int i = 0; i < 3; ++i) {
+        const double e = h[i] - (i == 0 ? c.r : i == 1 ? c.g : c.b);
+        total += e * e;
+      }
+      one[at(x + 1, y + 1)] = Luma(c) + one[at(x, y + 1)] + one[at(x + 1, y)] - one[at(x, y)];
+      two[at(x + 1, y + 1)] = 0.299 * h[0] + 0.587 * h[1] + 0.114 * h[2] + two[at(x, y + 1)] +
+                              two[at(x + 1, y)] - two[at(x, y)];
+    }
+  constexpr int kWindow = 4;
+  auto mean = [&](const std::vector<double>& t, int x, int y) {
+    return (t[at(x + kWindow, y + kWindow)] - t[at(x, y + kWindow)] - t[at(x + kWindow, y)] +
+            t[at(x, y)]) /
+           (kWindow * kWindow);
+  };
+  double worst = 0;
+  int worst_x = 0, worst_y = 0, over = 0;
+  for (int y = 0; y + kWindow <= H; ++y)
+    for (int x = 0; x + kWindow <= W; ++x) {
+      const double d = std::fabs(mean(one, x, y) - mean(two, x, y));
+      if (d > 12) ++over;
+      if (d > worst) {
+        worst = d;
+        worst_x = x;
+        worst_y = y;
+      }
+    }
+  const double psnr = 10 * std::log10(255.0 * 255.0 / (total / (3.0 * W * H)));
+  std::printf(
+      "2x halved against 1x: %.1f dB; windows of 4 x 4 units: worst at %d,%d differs by %.1f, %d "
+      "by more than 12\n",
+      psnr, worst_x, worst_y, worst, over);
+  EXPECT_GT(psnr, 30.0);
+  EXPECT_LT(worst, 60.0) << "window at " << worst_x << "," << worst_y;
+  EXPECT_LT(over, 12000);
+}
+
+// Drawn at 2x, not enlarged: inside each 2 x 2 block (the pixels of one
+// unit) the 2x picture changes across the edges of lettering, dial rings,
+// hatching, clouds and coasts, and in its grain, much more than the 1x
+// picture enlarged (bilinear) does; a layer scaled up from 1x would be no
+// sharper than that enlargement, and one whose pixels were repeated would
+// not change inside a block at all. As drawn here the ratio is 1.4 to 2.8;
+// the clouds repeated from 1x give 0.6.
+TEST_F(MapPicture2x, IsSharperThanThe1xPictureEnlarged) {
+  // Luma of the 1x picture enlarged to 2x, bilinear between pixel centres.
+  auto enlarged = [](int x, int y) {
+    double fx = (x + 0.5) / 2 - 0.5, fy = (y + 0.5) / 2 - 0.5;
+    int x0 = std::clamp(int(std::floor(fx)), 0, W - 2),
+        y0 = std::clamp(int(std::floor(fy)), 0, H - 2);
+    double ax = std::clamp(fx - x0, 0.0, 1.0), ay = std::clamp(fy - y0, 0.0, 1.0);
+    double top = (1 - ax) * Luma(One(x0, y0)) + ax * Luma(One(x0 + 1, y0));
+    double bottom = (1 - ax) * Luma(One(x0, y0 + 1)) + ax * Luma(One(x0 + 1, y0 + 1));
+    return (1 - ay) * top + ay * bottom;
+  };
+  // Mean step between the pixels of each block, across and down.
+  auto steps = [](auto&& luma, int x0, int y0, int w, int h) {
+    double sum = 0;
+    for (int y = y0; y < y0 + h; y += 2)
+      for (int x = x0; x < x0 + w; x += 2)
+        sum += std::fabs(luma(x + 1, y) - luma(x, y)) + std::fabs(luma(x, y + 1) - luma(x, y)) +
+               std::fabs(luma(x + 1, y + 1) - luma(x, y + 1)) +
+               std::fabs(luma(x + 1, y + 1) - luma(x + 1, y));
+    return sum / (double(w) * h);
+  };
+  struct Region {
+    const char* what;
+    int x, y, w, h;  // units
+  };
+  const Region regions[] = {
+      {"lettering AMERICA", 1330, 150, 340, 55},
+      {"cartouche lettering", 400, 50, 300, 90},
+      {"enamel dial, face 4", 200, 850, 95, 95},
+      {"skeleton dial, face 7", 900, 270, 340, 340},
+      {"numerals over the map, face 22", 3860, 280, 560, 560},
+      {"hatched land", 2900, 150, 200, 120},
+      {"clouds", 20, 20, 250, 250},
+      {"sea and coast", 1150, 850, 200, 100},
+      {"edge rule", 0, 400, 20, 200},
+  };
+  for (const Region& r : regions) {
+    const double sharp =
+        steps([](int x, int y) { return Luma(Two(x, y)); }, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
+    const double soft = steps(enlarged, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
+    std::printf("%-32s mean step 2x %5.2f, 1x enlarged %5.2f: %.2f times\n", r.what, sharp, soft,
+                sharp / soft);
+    EXPECT_GT(sharp, 1.3 * soft) << r.what;
+  }
+}
+
 // MD5 of a file, through coreutils' md5sum.
 std::string Md5Of(const std::string& path) {
   std::string cmd = "md5sum '" + path + "'";
@@ -211,6 +368,11 @@ TEST(MapGenerator, FailsClearlyWithoutData) {
   std::string cmd = std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data /nonexistent 2>/dev/null";
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' 2>/dev/null").c_str()), 0);
+  // Only the two sizes the saver carries.
+  EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" +
+                         HORALUX_ATLAS_DIR + "' --scale 3 2>/dev/null")
+                            .c_str()),
+            0);
   EXPECT_TRUE(ReadBytes(out).empty());
 }
 

@@ -133,26 +133,56 @@ TEST(TJPEGImage, AnEmptyFileNameClears) {
   EXPECT_EQ(img.FileName(), "");
 }
 
-TEST(TJPEGImage, TruncatedDataKeepsThePreviousPictureAndTheData) {
+struct RefusedCase {
+  const char* name;
+  Bytes (*jpeg)();
+  const char* message;
+};
+
+std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
+
+class RefusedData : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedData, KeepsThePreviousPictureAndTheData) {
   TJPEGImage img;
   img.SetFileName(GoodFile());
   const std::vector<uint8_t> before = PictureBytes(img);
   ASSERT_FALSE(before.empty());
-  const Bytes cut = Truncated(GoodJpeg(), GoodJpeg().size() / 2);
-  const std::string file = Save("cut.jpg", cut);
+  const Bytes refused = GetParam().jpeg();
+  const std::string file = Save(std::string(GetParam().name) + ".jpg", refused);
   try {
     img.SetFileName(file);
-    FAIL() << "decoded truncated data";
+    FAIL() << "decoded " << GetParam().name;
   } catch (const EJPEGException& e) {
-    EXPECT_STREQ(e.what(), "Premature end of JPEG file");
+    EXPECT_STREQ(e.what(), GetParam().message);
   }
   EXPECT_EQ(img.FileName(), file);
-  EXPECT_EQ(img.JPEGData(), cut);
+  EXPECT_EQ(img.JPEGData(), refused);
   EXPECT_EQ(PictureBytes(img), before);
   // The data stays, so every option assignment tries again.
   EXPECT_THROW(img.SetDither(TDither::None), EJPEGException);
   EXPECT_EQ(PictureBytes(img), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedData,
+    ::testing::Values(
+        RefusedCase{"truncated", [] { return Truncated(GoodJpeg(), GoodJpeg().size() / 2); },
+                    "Premature end of JPEG file"},
+        // Each scan goes over the whole frame: a few bytes apiece can make
+        // a small file decode for minutes.
+        RefusedCase{"too_many_scans",
+                    [] {
+                      JpegRecipe s = Colour(32, 24);
+                      s.components = 1;
+                      s.hSampling = s.vSampling = 1;
+                      s.progressive = true;
+                      s.scans = 301;
+                      return MakeJpeg(s);
+                    },
+                    "Image has too many scans to decode: 32 x 24 pixels in more than 300 scans, "
+                    "at most 300 allowed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TJPEGImage, AMissingFileCannotBeOpened) {
   TJPEGImage img;

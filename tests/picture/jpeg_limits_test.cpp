@@ -16,6 +16,7 @@ using jpegbmp::BmpBytes;
 using jpegbmp::DecodeLimits;
 using jpegbmp::DecodeToBmp;
 using jpegbmp::JpegTooLarge;
+using jpegbmp::JpegTooManyScans;
 
 namespace {
 
@@ -223,6 +224,82 @@ INSTANTIATE_TEST_SUITE_P(
         WholeImageCase{"arithmetic_baseline_true_colour", Recipe(3, 2, false, true),
                        Colours(TNumOfColors::TrueColor), 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- scans
+
+// Every scan goes over the whole frame however few bytes it has, so the
+// count of scans is bounded as the scans are read.
+JpegRecipe GreyScans(int scans) {
+  JpegRecipe s = Recipe(1, 1, true, false);
+  s.scans = scans;
+  return s;
+}
+
+// Sequential colour, one scan per component, the last one repeated: the
+// library decodes the same scan again each time.
+Bytes ColourScans(int scans) {
+  JpegRecipe s = Recipe(3, 1, false, false);
+  s.scans = 3;
+  return WithLastScanRepeated(MakeJpeg(s), scans - 3);
+}
+
+// The outcome of a decode into a BMP image, or into a top-down picture.
+std::string ScanRefusal(const Bytes& jpeg, const DecodeLimits& limits, bool topDown = false) {
+  try {
+    if (topDown)
+      jpegbmp::DecodeTopDown(jpeg.data(), jpeg.size(), Colours(TNumOfColors::TrueColor), limits);
+    else
+      DecodeToBmp(jpeg.data(), jpeg.size(), {}, {}, limits);
+  } catch (const JpegTooManyScans& e) {
+    return std::string(e.what()) + (e.Limit() == limits.MaxScans ? "" : " [wrong limit]");
+  } catch (const jpegbmp::JpegError& e) {
+    return std::string("not a scan refusal: ") + e.what();
+  }
+  return "(decoded)";
+}
+
+TEST(ScanBound, TheDefaultCountPassesAndOneMoreIsRefused) {
+  const DecodeLimits limits;
+  const int most = limits.MaxScans;
+  for (const bool topDown : {false, true}) {
+    EXPECT_EQ(ScanRefusal(MakeJpeg(GreyScans(most)), limits, topDown), "(decoded)");
+    EXPECT_EQ(ScanRefusal(MakeJpeg(GreyScans(most + 1)), limits, topDown),
+              "Image has too many scans to decode: 48 x 32 pixels in more than " +
+                  std::to_string(most) + " scans, at most " + std::to_string(most) + " allowed")
+        << (topDown ? "top-down" : "BMP");
+  }
+}
+
+TEST(ScanBound, RepeatedSequentialScansAreCountedToo) {
+  DecodeLimits limits;
+  limits.MaxScans = 10;
+  const Bytes once = ColourScans(3), tenTimes = ColourScans(10);
+  // The same coefficients decoded again: the same picture.
+  EXPECT_EQ(DecodeToBmp(tenTimes.data(), tenTimes.size(), {}, {}, limits),
+            DecodeToBmp(once.data(), once.size(), {}));
+  EXPECT_EQ(ScanRefusal(ColourScans(11), limits),
+            "Image has too many scans to decode: 48 x 32 pixels in more than 10 scans, at most 10 "
+            "allowed");
+}
+
+// The scan past the count is refused as soon as its header is read: cut
+// off right after that header, the file is refused for its scans, not for
+// ending early, which decoding the scan would find.
+TEST(ScanBound, RefusesBeforeDecodingTheScanPastIt) {
+  const Bytes full = MakeJpeg(GreyScans(6));
+  size_t lastScan = 0;
+  for (size_t i = 2; i + 3 < full.size(); ++i)
+    if (full[i] == 0xFF && full[i + 1] == 0xDA) lastScan = i;
+  const Bytes cut =
+      Truncated(full, lastScan + 2 + size_t(full[lastScan + 2] << 8 | full[lastScan + 3]));
+  DecodeLimits limits;
+  limits.MaxScans = 6;
+  EXPECT_EQ(ScanRefusal(cut, limits), "not a scan refusal: Premature end of JPEG file");
+  limits.MaxScans = 5;
+  EXPECT_EQ(ScanRefusal(cut, limits),
+            "Image has too many scans to decode: 48 x 32 pixels in more than 5 scans, at most 5 "
+            "allowed");
+}
 
 // The library's own bound, without the check in front of it: a whole-image
 // buffer beyond it is an error before the buffer is allocated (there is no

@@ -1,5 +1,6 @@
 #include "picture/jpeg_maker.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -31,7 +32,50 @@ struct Encoder {
   jpeg_compress_struct cinfo{};
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
+  std::vector<jpeg_scan_info> script;  // read by the encoder until the end
 };
+
+jpeg_scan_info Scan(int component, int ss, int se, int ah, int al) {
+  jpeg_scan_info s{};
+  s.comps_in_scan = 1;
+  s.component_index[0] = component;
+  s.Ss = ss;
+  s.Se = se;
+  s.Ah = ah;
+  s.Al = al;
+  return s;
+}
+
+// Exactly `count` scans of one grey component, in the order the encoder
+// accepts: the DC coefficient first, then the AC bands, then the
+// refinements of each. Up to 63 scans the AC coefficients are split into
+// that many bands; past that every coefficient is a band of its own and
+// gets up to 10 refinement scans (the most for 8-bit samples), and then the
+// DC coefficient too.
+std::vector<jpeg_scan_info> GreyProgression(int count) {
+  constexpr int kAc = 63, kMostRefinements = 10;
+  if (count < 1 || count > 1 + kAc * (1 + kMostRefinements) + kMostRefinements)
+    throw std::runtime_error("no grey progression of " + std::to_string(count) + " scans");
+  const int acScans = count - 1;
+  const int bands = std::min(acScans, kAc);
+  int extra = acScans - bands;
+  std::vector<int> refinements(size_t(bands), 0);
+  for (int& r : refinements) extra -= r = std::min(extra, kMostRefinements);
+  const int dcRefinements = extra;
+  std::vector<jpeg_scan_info> script{Scan(0, 0, 0, 0, dcRefinements)};
+  for (int b = 0, first = 1; b < bands; ++b) {
+    const int last = b + 1 == bands ? kAc : first + kAc / bands - 1;
+    script.push_back(Scan(0, first, last, 0, refinements[size_t(b)]));
+    first = last + 1;
+  }
+  for (int al = dcRefinements; al > 0; --al) script.push_back(Scan(0, 0, 0, al, al - 1));
+  for (size_t b = 0; b < size_t(bands); ++b) {
+    const jpeg_scan_info band = script[1 + b];
+    for (int al = refinements[b]; al > 0; --al)
+      script.push_back(Scan(0, band.Ss, band.Se, al, al - 1));
+  }
+  return script;
+}
 
 // Smooth gradients with some noise, so that quantisers and dithering have
 // work to do.
@@ -72,6 +116,18 @@ Bytes MakeJpeg(const JpegRecipe& s) {
     c->X_density = UINT16(s.xDensity);
     c->Y_density = UINT16(s.yDensity);
     if (s.progressive) jpeg_simple_progression(c);
+    if (s.scans > 0) {
+      if (s.progressive && s.components == 1) {
+        e.script = GreyProgression(s.scans);
+      } else if (!s.progressive && s.scans == s.components) {
+        for (int k = 0; k < s.components; ++k) e.script.push_back(Scan(k, 0, 63, 0, 0));
+      } else {
+        throw std::runtime_error("no script of " + std::to_string(s.scans) +
+                                 " scans for this recipe");
+      }
+      c->scan_info = e.script.data();
+      c->num_scans = int(e.script.size());
+    }
     jpeg_start_compress(c, TRUE);
     for (const std::string& text : s.comments)
       jpeg_write_marker(c, JPEG_COM, reinterpret_cast<const JOCTET*>(text.data()),
@@ -138,6 +194,25 @@ Bytes WithFrameSize(const Bytes& j, int width, int height) {
     at += 2 + size_t(j[at + 2] << 8 | j[at + 3]);
   }
   throw std::runtime_error("no frame header");
+}
+
+Bytes WithLastScanRepeated(const Bytes& j, int times) {
+  // Segments up to the first scan; from there on the entropy-coded data
+  // holds no marker but restarts (FF D0..D7) and stuffed bytes (FF 00).
+  size_t at = 2, lastScan = std::string::npos;
+  while (at + 3 < j.size() && j[at] == 0xFF && j[at + 1] != 0xDA)
+    at += 2 + size_t(j[at + 2] << 8 | j[at + 3]);
+  for (; at + 1 < j.size(); ++at)
+    if (j[at] == 0xFF && j[at + 1] == 0xDA) lastScan = at;
+  const size_t eoi = j.size() - 2;
+  if (lastScan == std::string::npos || j[eoi] != 0xFF || j[eoi + 1] != 0xD9)
+    throw std::runtime_error("no scan before the end-of-image marker");
+  const Bytes scan(j.begin() + long(lastScan), j.begin() + long(eoi));
+  Bytes out(j.begin(), j.begin() + long(eoi));
+  for (int i = 0; i < times; ++i) out.insert(out.end(), scan.begin(), scan.end());
+  out.push_back(0xFF);
+  out.push_back(0xD9);
+  return out;
 }
 
 Bytes WithoutScanData(const Bytes& j) {

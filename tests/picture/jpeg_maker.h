@@ -19,6 +19,10 @@ struct JpegRecipe {
   int xDensity = 1;
   int yDensity = 1;
   std::vector<std::string> comments;  // written right after the JFIF header
+  // A scan script of this many scans instead of the encoder's own (0):
+  // progressive grey (1 to 704 scans: each AC coefficient a band of its
+  // own, refined bit by bit), or sequential with one scan per component.
+  int scans = 0;
 };
 
 using Bytes = std::vector<uint8_t>;
@@ -45,6 +49,9 @@ Bytes InsertAfterSoi(const Bytes& jpeg, const Bytes& raw);
 Bytes InsertBeforeEoi(const Bytes& jpeg, const Bytes& raw);
 // Rewrites the image size in the frame header (SOF0, SOF2, SOF9 ...).
 Bytes WithFrameSize(const Bytes& jpeg, int width, int height);
+// The last scan, header and data, written `times` more times before the
+// end-of-image marker.
+Bytes WithLastScanRepeated(const Bytes& jpeg, int times);
 // The headers up to the end of the first scan's header, then the end-of-image
 // marker: a scan without data.
 Bytes WithoutScanData(const Bytes& jpeg);

@@ -374,19 +374,34 @@ TEST(Jpeg2bmpDefaults, AreTheControls) {
 
 TEST(Jpeg2bmpFailures, PrintTheTextAndExitOne) {
   const std::string out = (WorkDir() / "fail.bmp").string();
+  // One scan more than the control decodes.
+  JpegRecipe scans = Recipe(29, 17, 1, 1);
+  scans.components = 1;
+  scans.progressive = true;
+  scans.scans = 301;
+  const std::string manyScans = (WorkDir() / "many-scans.jpg").string();
+  WriteFile(manyScans, MakeJpeg(scans));
   struct Case {
     std::string args;
     std::string text;
   };
   for (const Case& c : std::vector<Case>{
            {" " + FixturePath("truncated") + " " + out, "Premature end of JPEG file"},
-           {" " + FixturePath("cmyk") + " " + out + " --colors true", "BMP output must be grayscale or RGB"},
+           {" " + FixturePath("cmyk") + " " + out + " --colors true",
+            "BMP output must be grayscale or RGB"},
            {" /nonexistent/x.jpg " + out, "Cannot open file /nonexistent/x.jpg"},
+           {" " + manyScans + " " + out,
+            "Image has too many scans to decode: 29 x 17 pixels in more than 300 scans, at most "
+            "300 allowed"},
            {" " + FixturePath("grey") + " " + out + " --dct slow", "jpeg2bmp: bad value for --dct"},
-           {" " + FixturePath("grey") + " " + out + " --colors", "jpeg2bmp: bad value for --colors"},
-           {" " + FixturePath("grey") + " " + out + " --sharpen", "jpeg2bmp: unknown option --sharpen"},
-           {" " + FixturePath("grey") + " " + out + " --scale 0/8", "jpeg2bmp: bad value for --scale"},
-           {" " + FixturePath("grey") + " " + out + " --scale 3", "jpeg2bmp: bad value for --scale"},
+           {" " + FixturePath("grey") + " " + out + " --colors",
+            "jpeg2bmp: bad value for --colors"},
+           {" " + FixturePath("grey") + " " + out + " --sharpen",
+            "jpeg2bmp: unknown option --sharpen"},
+           {" " + FixturePath("grey") + " " + out + " --scale 0/8",
+            "jpeg2bmp: bad value for --scale"},
+           {" " + FixturePath("grey") + " " + out + " --scale 3",
+            "jpeg2bmp: bad value for --scale"},
            {"", "usage: jpeg2bmp IN.jpg OUT.bmp [--colors 16|256|true] [--dct int|fast|float]"},
        }) {
     const ToolRun tool = RunTool(HORALUX_JPEG2BMP, c.args, out);

@@ -178,6 +178,52 @@ std::vector<WindowInfo> HostWindow::Children() const {
   return out;
 }
 
+// --- HangingHostWindow ------------------------------------------------------
+
+HangingHostWindow::HangingHostWindow(const char* title, int x, int y, int width, int height)
+    : ready_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      hang_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      answer_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      quit_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+  thread_ = std::thread(&HangingHostWindow::Run, this, std::string(title), x, y, width, height);
+  WaitForSingleObject(ready_, INFINITE);
+}
+
+HangingHostWindow::~HangingHostWindow() {
+  SetEvent(quit_);
+  SetEvent(answer_);
+  thread_.join();
+  for (HANDLE h : {ready_, hang_, answer_, quit_}) CloseHandle(h);
+}
+
+void HangingHostWindow::Run(const std::string& title, int x, int y, int width, int height) {
+  HostWindow window(title.c_str(), x, y, width, height);
+  hwnd_ = window.hwnd();
+  window.BringToFront();
+  SetEvent(ready_);
+  const HANDLE wake[] = {quit_, hang_};
+  for (;;) {
+    const DWORD r = MsgWaitForMultipleObjects(2, wake, FALSE, INFINITE, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) break;
+    if (r == WAIT_OBJECT_0 + 1) {
+      answering_ = false;
+      SetEvent(ready_);
+      // No message is taken here: the thread is as good as hung.
+      WaitForSingleObject(answer_, hangMs_);
+      answering_ = true;
+    }
+    test::DispatchWaiting();
+  }
+}
+
+void HangingHostWindow::StopAnswering(DWORD ms) {
+  hangMs_ = ms;
+  SetEvent(hang_);
+  WaitForSingleObject(ready_, INFINITE);
+}
+
+void HangingHostWindow::Answer() { SetEvent(answer_); }
+
 // --- message boxes ----------------------------------------------------------
 
 namespace {

@@ -4,8 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -79,6 +81,34 @@ class HostWindow {
  private:
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   HWND hwnd_ = nullptr;
+};
+
+// A host window in front, on a thread of its own, that can stop answering
+// as a hung program's window does: its thread stops taking messages, so
+// whatever sends it one (EnableWindow, an owner's input) waits.
+class HangingHostWindow {
+ public:
+  // Shown and brought to the foreground before the constructor returns.
+  HangingHostWindow(const char* title, int x, int y, int width, int height);
+  ~HangingHostWindow();  // answers again, destroys the window
+  HangingHostWindow(const HangingHostWindow&) = delete;
+  HangingHostWindow& operator=(const HangingHostWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  // Stops taking messages until Answer(), or for at most ms; returns once
+  // the thread has stopped.
+  void StopAnswering(DWORD ms);
+  void Answer();
+  // Whether the thread takes messages at this moment.
+  bool Answering() const { return answering_; }
+
+ private:
+  void Run(const std::string& title, int x, int y, int width, int height);
+  HANDLE ready_, hang_, answer_, quit_;  // events
+  std::atomic<bool> answering_{true};
+  DWORD hangMs_ = 0;
+  HWND hwnd_ = nullptr;
+  std::thread thread_;
 };
 
 // A visible message box (dialog class "#32770") of the given process: its

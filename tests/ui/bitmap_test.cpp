@@ -54,8 +54,10 @@ const Stroke kStrokes[] = {
     {-20, 100, 40, 100, 4, 0x00FFFF},  {200, 150, 200, 150, 9, 0xFF00FF},
 };
 
-void DrawStrokes(ui::Canvas& c) {
-  for (const Stroke& s : kStrokes) {
+const std::vector<Stroke> kAllStrokes(std::begin(kStrokes), std::end(kStrokes));
+
+void DrawStrokes(ui::Canvas& c, const std::vector<Stroke>& strokes = kAllStrokes) {
+  for (const Stroke& s : strokes) {
     c.SetPenColor(s.color);
     c.SetPenWidth(s.width);
     c.MoveTo(s.x0, s.y0);
@@ -64,7 +66,7 @@ void DrawStrokes(ui::Canvas& c) {
 }
 
 // The same strokes with plain GDI on a plain DIB of the pattern.
-std::vector<uint32_t> PlainRendering(bool withStrokes) {
+std::vector<uint32_t> PlainRendering(const std::vector<Stroke>& strokes) {
   const std::vector<uint8_t> bmp = PatternBmp(kW, kH);
   BITMAPINFO info{};
   info.bmiHeader = *reinterpret_cast<const BITMAPINFOHEADER*>(bmp.data() + 14);
@@ -75,14 +77,13 @@ std::vector<uint32_t> PlainRendering(bool withStrokes) {
   ui::UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
   {
     ui::SelectGuard keep(dc.get(), dib.get());
-    if (withStrokes)
-      for (const Stroke& s : kStrokes) {
-        LOGPEN lp{PS_SOLID, POINT{s.width, 0}, ui::ToColorRef(s.color)};
-        ui::UniquePen pen(CreatePenIndirect(&lp));
-        ui::SelectGuard use(dc.get(), pen.get());
-        MoveToEx(dc.get(), s.x0, s.y0, nullptr);
-        LineTo(dc.get(), s.x1, s.y1);
-      }
+    for (const Stroke& s : strokes) {
+      LOGPEN lp{PS_SOLID, POINT{s.width, 0}, ui::ToColorRef(s.color)};
+      ui::UniquePen pen(CreatePenIndirect(&lp));
+      ui::SelectGuard use(dc.get(), pen.get());
+      MoveToEx(dc.get(), s.x0, s.y0, nullptr);
+      LineTo(dc.get(), s.x1, s.y1);
+    }
     GdiFlush();
   }
   std::vector<uint32_t> out;
@@ -93,6 +94,10 @@ std::vector<uint32_t> PlainRendering(bool withStrokes) {
       out.push_back(uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0]);
     }
   return out;
+}
+
+std::vector<uint32_t> PlainRendering(bool withStrokes) {
+  return PlainRendering(withStrokes ? kAllStrokes : std::vector<Stroke>{});
 }
 
 std::vector<uint32_t> PixelsOf(const ui::Bitmap& b) {
@@ -302,6 +307,62 @@ TEST(Bitmap, AssigningBetweenTwoDrawnCopiesGivesTheSource) {
   b.Assign(a);
   EXPECT_EQ(Differences(PixelsOf(b), PlainRendering(true)), 0);
   EXPECT_EQ(Differences(PixelsOf(a), PlainRendering(true)), 0);
+}
+
+// A cell taken away by an assignment keeps its pixels for the same lines
+// drawn on it again (hands that did not move since the last tick). Whatever
+// is drawn the second time, and whatever the picture underneath is then,
+// the pixels are the plain ones, and every pixel that changed is reported;
+// the same lines again report nothing.
+TEST(Bitmap, LinesDrawnAgainAfterAnAssignmentGiveThePlainPixels) {
+  std::vector<Stroke> longer = kAllStrokes;
+  longer.push_back(Stroke{20, 180, 280, 20, 7, 0x00FF80});
+  const struct {
+    const char* name;
+    std::vector<Stroke> again;
+  } cases[] = {
+      {"the same lines", kAllStrokes},
+      {"the first few of them", std::vector<Stroke>(kAllStrokes.begin(), kAllStrokes.begin() + 4)},
+      {"all but the first", std::vector<Stroke>(kAllStrokes.begin() + 1, kAllStrokes.end())},
+      {"the same and one more", longer},
+      {"none", {}},
+  };
+  ui::Bitmap clean;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeLog log;
+    ui::Bitmap shown(&log);
+    shown.Assign(clean);
+    DrawStrokes(shown.GetCanvas());
+    const std::vector<uint32_t> before = PixelsOf(shown);
+    ASSERT_EQ(Differences(before, PlainRendering(true)), 0);  // every cell drawn
+    log.rects.clear();
+    shown.Assign(clean);
+    DrawStrokes(shown.GetCanvas(), c.again);
+    shown.ReportChanges();
+    if (c.again.size() == kAllStrokes.size()) {
+      EXPECT_TRUE(log.rects.empty()) << "nothing changed";
+    }
+    const std::vector<uint32_t> after = PixelsOf(shown);
+    EXPECT_EQ(Differences(after, PlainRendering(c.again)), 0);
+    long unreported = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        unreported += before[size_t(y) * kW + x] != after[size_t(y) * kW + x] && !log.Covers(x, y);
+    EXPECT_EQ(unreported, 0);
+  }
+  // Another picture underneath: the same lines, drawn over it.
+  ui::Bitmap shown, dark, expected;
+  dark.SetSize(kW, kH);  // black, its own
+  expected.SetSize(kW, kH);
+  DrawStrokes(expected.GetCanvas());  // straight onto its own pixels
+  shown.Assign(clean);
+  DrawStrokes(shown.GetCanvas());
+  (void)PixelsOf(shown);
+  shown.Assign(dark);
+  DrawStrokes(shown.GetCanvas());
+  EXPECT_EQ(Differences(PixelsOf(shown), PixelsOf(expected)), 0);
 }
 
 TEST(Bitmap, ViewShowsTheBytesWithoutCopying) {

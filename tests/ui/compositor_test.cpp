@@ -313,13 +313,13 @@ class CompositorScenario : public testing::TestWithParam<Scenario> {
         for (Swatch* w : who) w->SetVisible(true);
         break;
       case Op::Batch: {
-        ui::MoveBatch together(panel_);
+        ui::MoveBatch together(&panel_);
         for (Swatch* w : who)
           w->SetBounds(w->Left() + s.a, w->Top() + s.b, w->Width(), w->Height());
         break;
       }
       case Op::BatchJump: {
-        ui::MoveBatch together(panel_);
+        ui::MoveBatch together(&panel_);
         who[0]->SetBounds(s.a, s.b, who[0]->Width(), who[0]->Height());
         for (size_t i = 1; i < who.size(); ++i)
           who[i]->SetBounds(who[i]->Left() + s.c, who[i]->Top() + s.d, who[i]->Width(),
@@ -327,7 +327,7 @@ class CompositorScenario : public testing::TestWithParam<Scenario> {
         break;
       }
       case Op::BatchChange: {
-        ui::MoveBatch together(panel_);
+        ui::MoveBatch together(&panel_);
         for (size_t i = 0; i < who.size(); ++i) {
           if (i == 1) who[i]->Change(RECT{0, 0, 40, 40});
           who[i]->SetBounds(who[i]->Left() + s.a, who[i]->Top() + s.b, who[i]->Width(),

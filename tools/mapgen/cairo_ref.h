@@ -39,5 +39,7 @@ using CairoContext = CairoRef<cairo_t, cairo_destroy>;
 using CairoSurface = CairoRef<cairo_surface_t, cairo_surface_destroy>;
 using CairoPattern = CairoRef<cairo_pattern_t, cairo_pattern_destroy>;
 using CairoFontFace = CairoRef<cairo_font_face_t, cairo_font_face_destroy>;
+using CairoScaledFont = CairoRef<cairo_scaled_font_t, cairo_scaled_font_destroy>;
+using CairoFontOptions = CairoRef<cairo_font_options_t, cairo_font_options_destroy>;
 
 }  // namespace mapgen

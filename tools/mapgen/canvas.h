@@ -1,5 +1,11 @@
 // The picture being painted: a cairo RGB24 surface plus plain pixel access,
 // so per-pixel passes and vector drawing work on the same memory.
+//
+// Everything is laid out in picture units, the pixels of the picture at its
+// first size (5006 x 1200); a canvas of scale 2 has two pixels to the unit
+// each way. Cairo draws in units (the surface's device scale); per-pixel
+// passes turn a pixel into units with Centre and Sample. Grain and stipple
+// stay per pixel: at 2x their dots are finer, as fine as the grid.
 #pragma once
 #include <cairo.h>
 
@@ -24,6 +30,13 @@ inline Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.
 inline Rgb Multiply(Rgb a, Rgb b) { return {a.r * b.r / 255.f, a.g * b.g / 255.f, a.b * b.b / 255.f}; }
 inline float Luma(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// How much of a pixel an engraved line covers, off being the distance in
+// units from the pixel to the line's middle and Clamp01(edge - off) the
+// coverage at scale 1: the same line, its edge ramp one pixel wide.
+inline float LineCover(float edge, float off, int scale) {
+  const float pixel = 1.f / float(scale);
+  return Clamp01((edge - 0.5f * (1.f - pixel) - off) * float(scale));
+}
 inline float Smoothstep(float e0, float e1, float x) {
   float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
@@ -42,13 +55,25 @@ inline void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0) {
 
 class Canvas {
  public:
-  Canvas(int width, int height);
+  // A picture of the given size in units, at `scale` pixels to the unit.
+  Canvas(int unit_width, int unit_height, int scale = 1);
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
+  // Pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  // Units.
+  int unit_width() const { return width_ / scale_; }
+  int unit_height() const { return height_ / scale_; }
+  int scale() const { return scale_; }
   cairo_surface_t* surface() const { return surface_.get(); }
+
+  // Where a pixel's centre lies, in units.
+  double Centre(int px) const { return (px + 0.5) / scale_; }
+  // Where the textures are evaluated for a pixel: half a unit before its
+  // centre, which at scale 1 is the pixel's own index.
+  float Sample(int px) const { return (px + 0.5f) / float(scale_) - 0.5f; }
 
   // Call Flush() before touching pixels after cairo drawing, MarkDirty() after.
   void Flush() { cairo_surface_flush(surface_); }
@@ -60,7 +85,7 @@ class Canvas {
   void Set(int x, int y, Rgb c) { Row(y)[x] = Pack(c); }
 
  private:
-  int width_, height_;
+  int width_, height_, scale_;
   CairoSurface surface_;
   int stride_;
   unsigned char* data_;

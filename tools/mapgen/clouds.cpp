@@ -142,11 +142,13 @@ class PuffGrid {
   std::vector<std::vector<Puff>> cells_;
 };
 
-Rgb CloudAt(const PuffGrid& grid, int x, int y, int width) {
-  const float px = x + 0.5f, py = y + 0.5f;
+// The colour of pixel (x, y) of the canvas; the puffs and `width` in units.
+Rgb CloudAt(const PuffGrid& grid, const Canvas& canvas, int x, int y, int width) {
+  const float px = float(canvas.Centre(x)), py = float(canvas.Centre(y));
+  const int scale = canvas.scale();
   const int period = 64;  // noise cells across the picture width, so it wraps
   const float nx = px / width * period;
-  const auto& cell = grid.At(x, y);
+  const auto& cell = grid.At(int(px), int(py));
   float wisp = 0.012f * Fbm(nx * 3, py / 22.f, 3, 309, period * 3);
   // Walk the clumps front to back; the first one covering the pixel shows,
   // the ones in front of it may shade it.
@@ -178,11 +180,11 @@ Rgb CloudAt(const PuffGrid& grid, int x, int y, int width) {
       if (e < 18) occl = std::max(occl, 1 - e / 18);
     }
   }
-  float grain = 0.05f * (Random01(x % width, y, 306) - 0.5f);
+  float grain = 0.05f * (Random01(x % canvas.width(), y, 306) - 0.5f);
   if (!found) {
     Rgb c = kSky * (1.f + 0.06f * Fbm(nx, py / 100.f, 3, 307, period) + grain);
     float off = std::fabs(py / 2.6f - std::round(py / 2.6f)) * 2.6f;
-    c = Mix(c, kCloudInk, 0.35f * Clamp01(1.f - off));
+    c = Mix(c, kCloudInk, 0.35f * LineCover(1.f, off, scale));
     return Mix(c, kCloudShade * 0.7f, 0.6f * occl * occl);
   }
   float f = field + wisp - kEdge;
@@ -208,24 +210,24 @@ Rgb CloudAt(const PuffGrid& grid, int x, int y, int width) {
     float need = 0.40f + 0.07f * n;
     if (dark < need) break;
     float off = std::fabs(edge_px - at);
-    c = Mix(c, kCloudInk, 0.5f * Clamp01(0.85f - off) * Clamp01((dark - need) * 5.f));
+    c = Mix(c, kCloudInk, 0.5f * LineCover(0.85f, off, scale) * Clamp01((dark - need) * 5.f));
   }
-  c = Mix(c, kCloudInk, 0.8f * Clamp01(1.2f - edge_px));
+  c = Mix(c, kCloudInk, 0.8f * LineCover(1.2f, edge_px, scale));
   return c;
 }
 
 }  // namespace
 
 void PaintClouds(Canvas& canvas, const Projection& proj) {
-  const int w = canvas.width();
-  PuffGrid grid(MakePuffs(proj, w, canvas.height()), w, canvas.height());
+  const int w = canvas.width(), uw = canvas.unit_width(), uh = canvas.unit_height();
+  PuffGrid grid(MakePuffs(proj, uw, uh), uw, uh);
   const double ao = proj.a + kFrameWidth - 1, bo = proj.b + kFrameWidth - 1;
   ParallelRows(canvas.height(), [&](int y) {
     uint32_t* row = canvas.Row(y);
     for (int x = 0; x < w; ++x) {
-      double u = (x + 0.5 - proj.cx) / ao, v = (y + 0.5 - proj.cy) / bo;
+      double u = (canvas.Centre(x) - proj.cx) / ao, v = (canvas.Centre(y) - proj.cy) / bo;
       if (u * u + v * v < 1.0) continue;
-      row[x] = Pack(CloudAt(grid, x, y, w));
+      row[x] = Pack(CloudAt(grid, canvas, x, y, uw));
     }
   });
   canvas.MarkDirty();
@@ -233,10 +235,13 @@ void PaintClouds(Canvas& canvas, const Projection& proj) {
 
 void PaintEdgeRules(Canvas& canvas) {
   const Rgb rule{34, 30, 32};
+  // Units 0..5 at the left edge, and the three units from 8 before the
+  // right edge.
+  const int s = canvas.scale(), w = canvas.width();
   for (int y = 0; y < canvas.height(); ++y) {
     uint32_t* row = canvas.Row(y);
-    for (int x = 0; x <= 5; ++x) row[x] = Pack(rule);
-    for (int x = canvas.width() - 8; x <= canvas.width() - 6; ++x) row[x] = Pack(rule);
+    for (int x = 0; x < 6 * s; ++x) row[x] = Pack(rule);
+    for (int x = w - 8 * s; x < w - 5 * s; ++x) row[x] = Pack(rule);
   }
   canvas.MarkDirty();
 }

@@ -19,21 +19,39 @@ namespace {
 constexpr Rgb kSmoke{30, 26, 22};
 constexpr Rgb kLensLight{250, 244, 226};
 
-// Runs fn(x, y, r) for every pixel of the disc's bounding box.
+// The pixels of the canvas from the unit coordinates lo to hi, both ends
+// included.
+struct PixelSpan {
+  int first, last;
+};
+PixelSpan Span(const Canvas& canvas, double lo, double hi, int pixels) {
+  return {std::max(0, int(lo * canvas.scale())), std::min(pixels - 1, int(hi * canvas.scale()))};
+}
+
+// Runs fn(x, y, r) for every pixel of the disc's bounding box, `extra` units
+// wider than the dial; r is the pixel centre's distance from the dial's in
+// units.
 template <class F>
 void ForDisc(Canvas& canvas, const Dial& d, double extra, F&& fn) {
-  int x0 = std::max(0, int(d.cx - d.radius - extra)), x1 = std::min(canvas.width() - 1, int(d.cx + d.radius + extra));
-  int y0 = std::max(0, int(d.cy - d.radius - extra)), y1 = std::min(canvas.height() - 1, int(d.cy + d.radius + extra));
-  ParallelRows(y1 - y0 + 1, [&](int row) {
-    int y = y0 + row;
-    for (int x = x0; x <= x1; ++x) fn(x, y, std::hypot(x + 0.5 - d.cx, y + 0.5 - d.cy));
+  PixelSpan xs = Span(canvas, d.cx - d.radius - extra, d.cx + d.radius + extra, canvas.width());
+  PixelSpan ys = Span(canvas, d.cy - d.radius - extra, d.cy + d.radius + extra, canvas.height());
+  ParallelRows(ys.last - ys.first + 1, [&](int row) {
+    int y = ys.first + row;
+    for (int x = xs.first; x <= xs.last; ++x)
+      fn(x, y, std::hypot(canvas.Centre(x) - d.cx, canvas.Centre(y) - d.cy));
   });
+}
+
+// How much of a pixel at distance r lies inside a disc of this radius (the
+// edge ramp one pixel wide).
+float Inside(const Canvas& canvas, double radius, double r) {
+  return Clamp01(float((radius - r) * canvas.scale() + 0.5));
 }
 
 // Darkens the map under a dial, so that white hands stand out on it.
 void Smoke(Canvas& canvas, const Dial& d, double radius, float keep) {
   ForDisc(canvas, d, 2, [&](int x, int y, double r) {
-    float a = Clamp01(float(radius - r + 0.5));
+    float a = Inside(canvas, radius, r);
     if (a <= 0) return;
     Rgb c = canvas.At(x, y);
     Rgb dark = Mix(c * keep, kSmoke, 0.18f);
@@ -44,7 +62,7 @@ void Smoke(Canvas& canvas, const Dial& d, double radius, float keep) {
 // Smoked glass, a little bluer and darker towards its rim.
 void GlassShade(Canvas& canvas, const Dial& d) {
   ForDisc(canvas, d, 2, [&](int x, int y, double r) {
-    float a = Clamp01(float(d.radius - r + 0.5));
+    float a = Inside(canvas, d.radius, r);
     if (a <= 0) return;
     float u = float(r / d.radius);
     Rgb c = canvas.At(x, y);
@@ -57,12 +75,14 @@ void GlassShade(Canvas& canvas, const Dial& d) {
 // seen bright as through clear glass on white.
 void LensView(Canvas& canvas, const Dial& d) {
   const double mag = 1.45;
-  int x0 = std::max(0, int(d.cx - d.radius - 2)), y0 = std::max(0, int(d.cy - d.radius - 2));
-  int x1 = std::min(canvas.width() - 1, int(d.cx + d.radius + 2)), y1 = std::min(canvas.height() - 1, int(d.cy + d.radius + 2));
+  PixelSpan xs = Span(canvas, d.cx - d.radius - 2, d.cx + d.radius + 2, canvas.width());
+  PixelSpan ys = Span(canvas, d.cy - d.radius - 2, d.cy + d.radius + 2, canvas.height());
+  int x0 = xs.first, y0 = ys.first, x1 = xs.last, y1 = ys.last;
   int w = x1 - x0 + 1, h = y1 - y0 + 1;
   std::vector<Rgb> copy(size_t(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) copy[size_t(y) * w + x] = canvas.At(x0 + x, y0 + y);
+  // Bilinear, at a position in pixels of the canvas.
   auto sample = [&](double sx, double sy) {
     int ix = std::clamp(int(std::floor(sx)) - x0, 0, w - 2), iy = std::clamp(int(std::floor(sy)) - y0, 0, h - 2);
     float fx = float(sx - std::floor(sx)), fy = float(sy - std::floor(sy));
@@ -70,11 +90,13 @@ void LensView(Canvas& canvas, const Dial& d) {
     return Mix(Mix(p[0], p[1], fx), Mix(p[w], p[w + 1], fx), fy);
   };
   ForDisc(canvas, d, 2, [&](int x, int y, double r) {
-    float a = Clamp01(float(d.radius - r + 0.5));
+    float a = Inside(canvas, d.radius, r);
     if (a <= 0) return;
     double u = r / d.radius;
     double f = 1.0 / mag + (1.0 - 1.0 / mag) * u * u;  // source radius over this radius
-    double sx = d.cx + (x + 0.5 - d.cx) * f - 0.5, sy = d.cy + (y + 0.5 - d.cy) * f - 0.5;
+    const int s = canvas.scale();
+    double sx = (d.cx + (canvas.Centre(x) - d.cx) * f) * s - 0.5,
+           sy = (d.cy + (canvas.Centre(y) - d.cy) * f) * s - 0.5;
     Rgb seen = Mix(sample(sx, sy), kLensLight, 0.58f - 0.1f * float(u * u));
     canvas.Set(x, y, Mix(canvas.At(x, y), seen, a));
   });

@@ -60,7 +60,7 @@ std::vector<Dial> LayoutDials(int width, int height) {
 }
 
 void PaintDials(Canvas& canvas, const Fonts& fonts) {
-  std::vector<Dial> dials = LayoutDials(canvas.width(), canvas.height());
+  std::vector<Dial> dials = LayoutDials(canvas.unit_width(), canvas.unit_height());
   canvas.Flush();
   for (const Dial& d : dials) SpecOf(d.style).effect(canvas, d);
   canvas.MarkDirty();

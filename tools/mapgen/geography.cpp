@@ -145,52 +145,90 @@ std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int wi
   return out;
 }
 
+namespace {
+
+// Land coverage 0..255 (antialiased), at `scale` pixels to the unit.
+std::vector<uint8_t> RasterLand(const World& world, const Projection& proj, int width, int height,
+                                int scale) {
+  CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+  if (scale != 1) cairo_surface_set_device_scale(mask, scale, scale);
+  {
+    CairoContext cr(cairo_create(mask));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const Shape& s : world.land) AddShapePath(cr, proj, s, true);
+    cairo_fill(cr);
+  }
+  cairo_surface_flush(mask);
+  std::vector<uint8_t> land(size_t(width) * height);
+  const unsigned char* data = cairo_image_surface_get_data(mask);
+  int stride = cairo_image_surface_get_stride(mask);
+  for (int y = 0; y < height; ++y)
+    std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width,
+              &land[size_t(y) * width]);
+  return land;
+}
+
+// Country index per pixel, -1 for sea.
+std::vector<int16_t> RasterCountries(const World& world, const Projection& proj, int width,
+                                     int height, int scale) {
+  CairoSurface ids(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (scale != 1) cairo_surface_set_device_scale(ids, scale, scale);
+  {
+    CairoContext cr(cairo_create(ids));
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    for (size_t c = 0; c < world.countries.size(); ++c) {
+      uint32_t id = uint32_t(c + 1);
+      cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0,
+                           (id & 255) / 255.0);
+      AddShapePath(cr, proj, world.countries[c], true);
+      cairo_fill(cr);
+    }
+  }
+  cairo_surface_flush(ids);
+  std::vector<int16_t> country(size_t(width) * height);
+  const unsigned char* data = cairo_image_surface_get_data(ids);
+  int stride = cairo_image_surface_get_stride(ids);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    for (int x = 0; x < width; ++x)
+      country[size_t(y) * width + x] = int16_t(int(row[x] & 0xFFFFFF) - 1);
+  }
+  return country;
+}
+
+// A field of the coarse rasters read at the fine pixels: bilinear between
+// the coarse samples, each of which stands at its pixel's index in units.
+std::vector<float> Finer(const std::vector<float>& coarse, int cw, int ch, int width, int height,
+                         int scale) {
+  std::vector<float> fine(size_t(width) * height);
+  ParallelRows(height, [&](int y) {
+    float fy = std::clamp((y + 0.5f) / float(scale) - 0.5f, 0.f, float(ch - 1));
+    int y0 = std::min(int(fy), ch - 2);
+    float ty = fy - float(y0);
+    for (int x = 0; x < width; ++x) {
+      float fx = std::clamp((x + 0.5f) / float(scale) - 0.5f, 0.f, float(cw - 1));
+      int x0 = std::min(int(fx), cw - 2);
+      float tx = fx - float(x0);
+      const float* p = &coarse[size_t(y0) * cw + x0];
+      float top = p[0] + (p[1] - p[0]) * tx, bottom = p[cw] + (p[cw + 1] - p[cw]) * tx;
+      fine[size_t(y) * width + x] = top + (bottom - top) * ty;
+    }
+  });
+  return fine;
+}
+
+}  // namespace
+
 Geography Rasterize(const World& world, const Projection& proj, int width, int height) {
   Geography g;
   g.width = width;
   g.height = height;
   const size_t n = size_t(width) * height;
-
-  {
-    CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
-    {
-      CairoContext cr(cairo_create(mask));
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      for (const Shape& s : world.land) AddShapePath(cr, proj, s, true);
-      cairo_fill(cr);
-    }
-    cairo_surface_flush(mask);
-    g.land.resize(n);
-    const unsigned char* data = cairo_image_surface_get_data(mask);
-    int stride = cairo_image_surface_get_stride(mask);
-    for (int y = 0; y < height; ++y)
-      std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width, &g.land[g.Index(0, y)]);
-  }
-
-  {
-    CairoSurface ids(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    {
-      CairoContext cr(cairo_create(ids));
-      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_paint(cr);
-      for (size_t c = 0; c < world.countries.size(); ++c) {
-        uint32_t id = uint32_t(c + 1);
-        cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0, (id & 255) / 255.0);
-        AddShapePath(cr, proj, world.countries[c], true);
-        cairo_fill(cr);
-      }
-    }
-    cairo_surface_flush(ids);
-    g.country.resize(n);
-    const unsigned char* data = cairo_image_surface_get_data(ids);
-    int stride = cairo_image_surface_get_stride(ids);
-    for (int y = 0; y < height; ++y) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-      for (int x = 0; x < width; ++x) g.country[g.Index(x, y)] = int16_t(int(row[x] & 0xFFFFFF) - 1);
-    }
-  }
+  g.land = RasterLand(world, proj, width, height, 1);
+  g.country = RasterCountries(world, proj, width, height, 1);
 
   std::vector<uint8_t> is_land(n), is_sea(n), is_edge(n, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -212,6 +250,18 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
   g.to_land = DistanceTransform(is_land, width, height);
   g.to_sea = DistanceTransform(is_sea, width, height);
   g.to_border = DistanceTransform(is_edge, width, height);
+  return g;
+}
+
+Geography Refine(const Geography& coarse, const World& world, const Projection& proj, int scale) {
+  Geography g;
+  g.width = coarse.width * scale;
+  g.height = coarse.height * scale;
+  g.land = RasterLand(world, proj, g.width, g.height, scale);
+  g.country = RasterCountries(world, proj, g.width, g.height, scale);
+  g.to_land = Finer(coarse.to_land, coarse.width, coarse.height, g.width, g.height, scale);
+  g.to_sea = Finer(coarse.to_sea, coarse.width, coarse.height, g.width, g.height, scale);
+  g.to_border = Finer(coarse.to_border, coarse.width, coarse.height, g.width, g.height, scale);
   return g;
 }
 

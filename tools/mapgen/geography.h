@@ -26,6 +26,7 @@ World LoadWorld(const std::string& atlas_dir, int palette_size);
 // Gives neighbouring countries (those sharing an arc) different tints.
 std::vector<int> TintCountries(const std::vector<Shape>& countries, int palette_size);
 
+// Rasters of the canvas's pixels; the distances are in picture units.
 struct Geography {
   int width = 0, height = 0;
   std::vector<uint8_t> land;        // land coverage 0..255 (antialiased)
@@ -38,7 +39,16 @@ struct Geography {
   bool IsLand(int x, int y) const { return land[Index(x, y)] >= 128; }
 };
 
+// Rasters of width x height pixels, one to the unit.
 Geography Rasterize(const World& world, const Projection& proj, int width, int height);
+
+// The rasters at `scale` pixels to the unit: land and countries drawn at
+// that size, the distances read from the coarse rasters between their
+// samples. Which pixel is land decides where the distances start, and a
+// finer grid would find islands a unit grid misses; taken from the coarse
+// rasters, the shore lines and the coastal stipple keep their places at
+// every size.
+Geography Refine(const Geography& coarse, const World& world, const Projection& proj, int scale);
 
 // Euclidean distance from every pixel to the nearest pixel whose feature
 // flag is set (0 on those pixels).

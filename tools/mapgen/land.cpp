@@ -10,9 +10,11 @@ namespace mapgen {
 
 namespace {
 
-Rgb LandColor(const Geography& geo, const World& world, int x, int y, double lat) {
+Rgb LandColor(const Canvas& canvas, const Geography& geo, const World& world, int x, int y,
+              double lat) {
   size_t i = geo.Index(x, y);
-  float fx = float(x), fy = float(y);
+  float fx = canvas.Sample(x), fy = canvas.Sample(y);
+  int scale = canvas.scale();
   int c = geo.country[i];
   Rgb tint = c >= 0 ? ink::kTints[world.tint[size_t(c)]] : ink::kTints[0];
   if (lat < -60) tint = ink::kPolar;
@@ -28,10 +30,10 @@ Rgb LandColor(const Geography& geo, const World& world, int x, int y, double lat
   float relief = Fbm(fx / 120.f, fy / 120.f, 4, 203, 0);
   float u = (fx + fy * 0.75f) / 3.4f;
   float off = std::fabs(u - std::round(u)) * 3.4f;
-  float hatch = Clamp01(1.1f - off) * Smoothstep(-0.12f, 0.3f, relief);
+  float hatch = LineCover(1.1f, off, scale) * Smoothstep(-0.12f, 0.3f, relief);
   float v = (fx - fy * 1.3f) / 3.8f;
   float off2 = std::fabs(v - std::round(v)) * 3.8f;
-  float cross = Clamp01(1.0f - off2) * Smoothstep(0.2f, 0.45f, relief);
+  float cross = LineCover(1.0f, off2, scale) * Smoothstep(0.2f, 0.45f, relief);
   col = Mix(col, ink::kEngraving, 0.30f * hatch + 0.22f * cross);
   if (Random01(x, y, 205) < 0.05f) col = Mix(col, ink::kEngraving, 0.3f);
 
@@ -47,12 +49,12 @@ void PaintLand(Canvas& canvas, const Projection& proj, const World& world, const
   const int w = canvas.width();
   ParallelRows(canvas.height(), [&](int y) {
     uint32_t* row = canvas.Row(y);
-    double lat = (proj.cy - (y + 0.5)) / proj.b * 90.0;
+    double lat = (proj.cy - canvas.Centre(y)) / proj.b * 90.0;
     for (int x = 0; x < w; ++x) {
       size_t i = geo.Index(x, y);
-      if (geo.land[i] == 0 || proj.Radius(x + 0.5, y + 0.5) > 1.0) continue;
+      if (geo.land[i] == 0 || proj.Radius(canvas.Centre(x), canvas.Centre(y)) > 1.0) continue;
       float a = geo.land[i] / 255.f;
-      Rgb land = LandColor(geo, world, x, y, lat);
+      Rgb land = LandColor(canvas, geo, world, x, y, lat);
       row[x] = Pack(a >= 1.f ? land : Mix(Unpack(row[x]), land, a));
     }
   });

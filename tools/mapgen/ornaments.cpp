@@ -80,6 +80,16 @@ void DrawHill(cairo_t* cr, const Hill& m) {
   cairo_stroke(cr);
 }
 
+// The mean colour of the pixels of one unit square.
+Rgb UnitColour(const Canvas& canvas, int ux, int uy) {
+  const int s = canvas.scale();
+  if (s == 1) return canvas.At(ux, uy);
+  Rgb sum;
+  for (int y = uy * s; y < (uy + 1) * s; ++y)
+    for (int x = ux * s; x < (ux + 1) * s; ++x) sum = sum + canvas.At(x, y);
+  return sum * (1.f / float(s * s));
+}
+
 }  // namespace
 
 void PaintMountains(Canvas& canvas, const Projection& proj, const Geography& geo) {
@@ -96,7 +106,7 @@ void PaintMountains(Canvas& canvas, const Projection& proj, const Geography& geo
         Hill m{a.x + (b.x - a.x) * t + side * 0.3, a.y + (b.y - a.y) * t + side, 12 + 8 * Random01(n, 3, 501), {}};
         int px = int(m.x), py = int(m.y);
         if (px < 0 || py < 0 || px >= geo.width || py >= geo.height || geo.to_sea[geo.Index(px, py)] < 4) continue;
-        m.ground = canvas.At(px, std::max(0, py - int(m.h / 2)));
+        m.ground = UnitColour(canvas, px, std::max(0, py - int(m.h / 2)));
         hills.push_back(m);
       }
     }

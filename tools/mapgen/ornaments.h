@@ -6,8 +6,10 @@
 
 namespace mapgen {
 
-// Rows of little engraved hills along the great mountain chains.
-void PaintMountains(Canvas& canvas, const Projection& proj, const Geography& geo);
+// Rows of little engraved hills along the great mountain chains. Which hills
+// stand where is decided on `layout`, the rasters at scale 1, so that every
+// size of the picture has the same ones.
+void PaintMountains(Canvas& canvas, const Projection& proj, const Geography& layout);
 
 // A few small sailing ships in open water.
 void PaintShips(Canvas& canvas);

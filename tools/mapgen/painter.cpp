@@ -17,13 +17,16 @@ namespace mapgen {
 void PaintMap(Canvas& canvas, const std::string& atlas_dir) {
   // The fonts first, so a missing one stops the run before any work.
   const Fonts fonts = LoadFonts();
-  const Projection proj = PictureProjection(canvas.width(), canvas.height());
+  const Projection proj = PictureProjection(canvas.unit_width(), canvas.unit_height());
   World world = LoadWorld(atlas_dir, ink::kTintCount);
-  Geography geo = Rasterize(world, proj, canvas.width(), canvas.height());
+  const Geography coarse = Rasterize(world, proj, canvas.unit_width(), canvas.unit_height());
+  const Geography fine =
+      canvas.scale() == 1 ? Geography{} : Refine(coarse, world, proj, canvas.scale());
+  const Geography& geo = canvas.scale() == 1 ? coarse : fine;
   canvas.Flush();
   PaintSea(canvas, proj, geo);
   PaintLand(canvas, proj, world, geo);
-  PaintMountains(canvas, proj, geo);
+  PaintMountains(canvas, proj, coarse);
   PaintGraticule(canvas, proj);
   PaintClouds(canvas, proj);
   PaintFrame(canvas, proj);

@@ -14,13 +14,13 @@ constexpr float kShoreReach = 72.f;  // shore lines fade out this far from a coa
 
 // Shore lines are close together at the coast and spread out seaward:
 // spacing = s0 + k * d, so the line number is log-shaped in the distance.
-float ShoreLines(float d) {
+float ShoreLines(float d, int scale) {
   constexpr float s0 = 3.4f, k = 0.085f;
   if (d > kShoreReach || d < 1.5f) return 0.f;
   float phase = std::log1p(k * d / s0) / k;
   float spacing = s0 + k * d;
   float off = std::fabs(phase - std::round(phase)) * spacing;  // pixels from the nearest line
-  float cover = Clamp01(1.05f - off);
+  float cover = LineCover(1.05f, off, scale);
   float fade = std::pow(1.f - d / kShoreReach, 1.3f);
   return cover * fade;
 }
@@ -28,14 +28,14 @@ float ShoreLines(float d) {
 }  // namespace
 
 void PaintSea(Canvas& canvas, const Projection& proj, const Geography& geo) {
-  const int w = canvas.width();
+  const int w = canvas.width(), scale = canvas.scale();
   ParallelRows(canvas.height(), [&](int y) {
     uint32_t* row = canvas.Row(y);
     for (int x = 0; x < w; ++x) {
-      if (proj.Radius(x + 0.5, y + 0.5) > 1.0) continue;
+      if (proj.Radius(canvas.Centre(x), canvas.Centre(y)) > 1.0) continue;
       size_t i = geo.Index(x, y);
       float d = geo.to_land[i];
-      float fx = float(x), fy = float(y);
+      float fx = canvas.Sample(x), fy = canvas.Sample(y);
       // Large soft stains of an old wash, then fine grain of the paper.
       float stain = Fbm(fx / 260.f, fy / 260.f, 4, 101, 0);
       float grain = Random01(x, y, 102) - 0.5f;
@@ -44,11 +44,12 @@ void PaintSea(Canvas& canvas, const Projection& proj, const Geography& geo) {
       // Horizontal engraving, slightly wavering as a burin line does.
       float wy = fy + 1.1f * Fbm(fx / 180.f, fy / 40.f, 2, 103, 0);
       float off = std::fabs(wy / 3.2f - std::round(wy / 3.2f)) * 3.2f;
-      float hatch = Clamp01(0.9f - off) * (0.55f + 0.45f * Fbm(fx / 90.f, fy / 90.f, 2, 104, 0));
+      float hatch =
+          LineCover(0.9f, off, scale) * (0.55f + 0.45f * Fbm(fx / 90.f, fy / 90.f, 2, 104, 0));
       c = Mix(c, ink::kSeaLine, 0.10f * hatch);
       // Shore lines with a little tremble of the hand.
       float wobble = 0.7f * ValueNoise(fx / 9.f, fy / 9.f, 105);
-      c = Mix(c, ink::kSeaLine, 0.62f * ShoreLines(d + wobble));
+      c = Mix(c, ink::kSeaLine, 0.62f * ShoreLines(d + wobble, scale));
       float a = geo.land[i] / 255.f;  // antialiased coast: land is painted over it
       if (a < 1.f) row[x] = Pack(c);
     }

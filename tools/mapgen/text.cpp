@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "mapgen/cairo_ref.h"
 #include "mapgen/canvas.h"
 
 namespace mapgen {
@@ -36,11 +37,27 @@ struct Glyph {
   double advance;
 };
 
+// The current font as it is at the picture's first size, without the
+// surface's device scale. Hinting rounds advances to whole device pixels;
+// measured with this font, a line of type is set alike at every scale, and
+// only the outlines are hinted at the device's size.
+CairoScaledFont LayoutFont(cairo_t* cr) {
+  cairo_matrix_t font_matrix, ctm;
+  cairo_get_font_matrix(cr, &font_matrix);
+  cairo_get_matrix(cr, &ctm);
+  CairoFontOptions options(cairo_font_options_create()), own(cairo_font_options_create());
+  cairo_surface_get_font_options(cairo_get_target(cr), options);
+  cairo_get_font_options(cr, own);
+  cairo_font_options_merge(options, own);
+  return CairoScaledFont(
+      cairo_scaled_font_create(cairo_get_font_face(cr), &font_matrix, &ctm, options));
+}
+
 // The glyph of one letter in the current font; digits may take the
 // font's lining alternates, found by glyph name.
 Glyph GlyphOf(cairo_t* cr, const std::string& letter, bool lining) {
   static const char* const kDigits[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  CairoScaledFont font = LayoutFont(cr);
   Glyph g{0, 0};
   bool found = false;
   if (lining && letter.size() == 1 && letter[0] >= '0' && letter[0] <= '9') {
@@ -72,7 +89,7 @@ Glyph GlyphOf(cairo_t* cr, const std::string& letter, bool lining) {
 
 double CapHalf(cairo_t* cr) {
   cairo_text_extents_t e;
-  cairo_text_extents(cr, "H", &e);
+  cairo_scaled_font_text_extents(LayoutFont(cr), "H", &e);
   return -e.y_bearing / 2;
 }
 

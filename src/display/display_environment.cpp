@@ -1,0 +1,43 @@
+#include "display/display_environment.h"
+
+#include <windows.h>
+
+#include "display/map_resource.h"
+#include "ui/dpi.h"
+
+TimeOfDay SystemLocalTime() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return TimeOfDay{st.wHour, st.wMinute, st.wSecond};
+}
+
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (GetMonitorInfoA(monitor, &mi)) {
+    const RECT& r = mi.rcMonitor;
+    reinterpret_cast<std::vector<MonitorArea>*>(data)->push_back(
+        {{r.left, r.top, r.right, r.bottom},
+         (mi.dwFlags & MONITORINFOF_PRIMARY) != 0,
+         ui::MonitorDpi(monitor)});
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<MonitorArea> SystemMonitors() {
+  std::vector<MonitorArea> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+MapBytes ProgramTwiceMap() {
+  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));
+  HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
+  const void* bytes = data ? LockResource(data) : nullptr;
+  if (bytes) return MapBytes{static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res)};
+  return MapBytes{};
+}

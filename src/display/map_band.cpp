@@ -1,0 +1,110 @@
+#include "display/map_band.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "display/scrolling.h"
+#include "display/twice_map.h"
+#include "ui/compositor.h"
+
+const ui::Bitmap& MapPictures::Designed() {
+  if (!haveDesigned_) {
+    designed_.Assign(map_());
+    haveDesigned_ = true;
+  }
+  return designed_;
+}
+
+const ui::Bitmap* MapPictures::Clean(BandScale scale) {
+  // The 1:1 map is taken before any display shows another in MainForm's img1.
+  const ui::Bitmap& designed = Designed();
+  if (scale.Designed()) return &designed;
+  if (auto it = scaled_.find(scale.Quarters); it != scaled_.end()) return &it->second;
+  if (twiceMapBroken_ || failed_[scale.Quarters]) return nullptr;
+  const MapBytes jpeg = twiceMap_ ? twiceMap_() : MapBytes{};
+  if (!jpeg.Data || !jpeg.Size) {
+    twiceMapBroken_ = true;
+    return nullptr;
+  }
+  // Decoded whole into a picture no display shows yet: a failure shows
+  // nothing of it.
+  ui::Bitmap picture;
+  try {
+    picture.SetSize(MapWidthAt(scale), MapHeightAt(scale));
+    DecodeTwiceMap(jpeg.Data, jpeg.Size, scale, [&picture](size_t stride) {
+      // The bitmap's own top-down rows, in one block.
+      return stride == size_t(picture.Stride()) ? picture.Bits() : nullptr;
+    });
+  } catch (const std::bad_alloc&) {
+    failed_[scale.Quarters] = true;  // a smaller scale may still fit
+    return nullptr;
+  } catch (const std::exception&) {
+    twiceMapBroken_ = true;
+    return nullptr;
+  }
+  return &scaled_.emplace(scale.Quarters, std::move(picture)).first->second;
+}
+
+void MapPictures::KeepOnly(const std::vector<BandScale>& inUse) {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    const bool used = std::find(inUse.begin(), inUse.end(), BandScale{it->first}) != inUse.end();
+    it = used ? std::next(it) : scaled_.erase(it);
+  }
+}
+
+void MapBand::UsePictures(const ui::Bitmap& clean, BandScale scale) {
+  if (clean_ == &clean) return;
+  const bool placed = clean_ != nullptr;
+  const double grow = scale.Factor() / scale_.Factor();
+  clean_ = &clean;
+  scale_ = scale;
+  first_.AssignPicture(clean);
+  if (!placed) return;
+  second_.AssignPicture(clean);
+  const int w = first_.Width();
+  const int left = std::clamp(int(std::lround(first_.Left() * grow)), -w, w);
+  first_.SetLeft(left);
+  second_.SetBounds(left <= 0 ? left + w : left - w, second_.Top(), w, first_.Height());
+}
+
+void MapBand::Place(const BandStart& start, int top) {
+  first_.SetLeft(start.Left);
+  direction_ = start.Direction;
+  second_.AssignPicture(first_);
+  second_.SetBounds(second_.Left(), second_.Top(), first_.Width(), first_.Height());
+  SetTop(top);
+}
+
+void MapBand::SetTop(int top) {
+  first_.SetTop(top);
+  second_.SetTop(top);
+}
+
+void MapBand::Step() {
+  const BandStep step =
+      ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(), DriftAt(scale_).Pixels);
+  // Both pictures move by the same step: one copy of the screen for both.
+  ui::MoveBatch together(first_.Parent());
+  first_.SetLeft(step.Img1Left);
+  // In a jump step the second picture stays where it stands.
+  if (step.Rule == WrapRule::A || step.Rule == WrapRule::B) second_.SetLeft(step.Img2Left);
+}
+
+void MapBand::DrawHands(const std::vector<HandStroke>& strokes) {
+  if (!clean_) return;
+  // The clean copy takes the previous hands away; nothing is erased.
+  first_.AssignPicture(*clean_);
+  second_.AssignPicture(*clean_);
+  for (const HandStroke& stroke : strokes) DrawHand(stroke);
+}
+
+void MapBand::DrawHand(const HandStroke& s) {
+  for (MapPicture* picture : {&first_, &second_}) {
+    ui::Canvas& canvas = picture->GetCanvas();
+    canvas.SetPenColor(s.Color);
+    canvas.SetPenWidth(s.Width);
+    canvas.MoveTo(s.From.X, s.From.Y);
+    canvas.LineTo(s.To.X, s.To.Y);
+  }
+}

@@ -1,0 +1,91 @@
+// The band of one display: its two visible map pictures, the hand-free map
+// they start each tick from (shared by every display at the band's scale),
+// where the band stands, which way it drifts and its scale. MainForm and the
+// other monitors' displays place, move and draw their bands through it.
+#pragma once
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "display/band_random.h"
+#include "display/band_scale.h"
+#include "display/clock_hands.h"
+#include "display/twice_map.h"
+#include "picture/JpgImg.h"
+#include "ui/bitmap.h"
+
+// The picture control class of the map pictures.
+using MapPicture = TJPEGImage;
+
+// The hand-free map of each scale in use, made when a display first asks
+// for it; every display at that scale starts its hand tick from the same one.
+class MapPictures {
+ public:
+  // map: where the map at 1:1 comes from (MainForm's img1 as loaded, read at
+  // the first ask); twiceMap: the twice-size map the others are decoded from.
+  MapPictures(std::function<const ui::Bitmap&()> map, std::function<MapBytes()> twiceMap)
+      : map_(std::move(map)), twiceMap_(std::move(twiceMap)) {}
+  // The map at scale, decoded whole on the first ask; null when it cannot be
+  // had (no twice-size map, a damaged one, no memory for it), which is not
+  // asked again.
+  const ui::Bitmap* Clean(BandScale scale);
+  // The scale a display asking for wanted shows: wanted when its map can be
+  // had, else the designed one.
+  BandScale Usable(BandScale wanted) { return Clean(wanted) ? wanted : BandScale{}; }
+  // Gives back the maps of the scales no display shows any more.
+  void KeepOnly(const std::vector<BandScale>& inUse);
+
+ private:
+  const ui::Bitmap& Designed();
+
+  std::function<const ui::Bitmap&()> map_;
+  std::function<MapBytes()> twiceMap_;
+  bool haveDesigned_ = false;
+  ui::Bitmap designed_;
+  std::map<int, ui::Bitmap> scaled_;  // by quarters
+  std::map<int, bool> failed_;
+  bool twiceMapBroken_ = false;
+};
+
+class MapBand {
+ public:
+  // first and second: the display's two visible pictures, second stacked
+  // over first. direction: where the band keeps its direction (MainForm's
+  // is the unit-wide MapDirection).
+  MapBand(MapPicture& first, MapPicture& second, int& direction)
+      : first_(first), second_(second), direction_(direction) {}
+  MapBand(const MapBand&) = delete;
+  MapBand& operator=(const MapBand&) = delete;
+
+  int Direction() const { return direction_; }
+  BandScale Scale() const { return scale_; }
+  // The hand-free map the band shows; null until the first UsePictures.
+  const ui::Bitmap* Clean() const { return clean_; }
+
+  // From now on the band starts from clean, the map at scale; the first
+  // picture shows it at once (both, once placed, with the same part of the
+  // map where it was). Nothing changes if it already does.
+  void UsePictures(const ui::Bitmap& clean, BandScale scale);
+  // Starts the band at start: the first picture's place and the direction;
+  // the second picture takes the first's picture; the band's top at top.
+  // The second picture keeps its place until the next step.
+  void Place(const BandStart& start, int top);
+  // The band's top; the places sideways stay.
+  void SetTop(int top);
+  // One step of the drift (DriftAt the band's scale): the first picture
+  // moves, the second follows one picture width beside it (but in a jump
+  // step).
+  void Step();
+  // Both pictures start again from the clean map and get every stroke.
+  void DrawHands(const std::vector<HandStroke>& strokes);
+
+ private:
+  // One stroke on both visible pictures.
+  void DrawHand(const HandStroke& stroke);
+
+  MapPicture& first_;
+  MapPicture& second_;
+  int& direction_;
+  BandScale scale_;
+  const ui::Bitmap* clean_ = nullptr;
+};

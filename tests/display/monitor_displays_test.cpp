@@ -12,8 +12,8 @@
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
 #include "picture/jpeg_maker.h"
-#include "support/app_pump.h"
 #include "support/twice_map_standin.h"
+#include "support/app_pump.h"
 #include "ui/application.h"
 
 namespace {

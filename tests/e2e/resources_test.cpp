@@ -80,14 +80,12 @@ TEST_F(SaverFile, CarriesManifestIconAndTheMapPicture) {
 // The map at twice the size, decoded as the display decodes it, is the
 // generator's drawing to within what the compression may lose.
 TEST_F(SaverFile, CarriesTheMapAtTwiceTheSizeAsAJpegCloseToTheDrawing) {
-  HRSRC map =
-      FindResourceA(module, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));  // RCDATA
+  HRSRC map = FindResourceA(module, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));  // RCDATA
   ASSERT_NE(map, nullptr);
   const auto* jpeg = static_cast<const uint8_t*>(LockResource(LoadResource(module, map)));
   DecodeOptions options;
   options.NumOfColors = TNumOfColors::TrueColor;
-  const jpegbmp::TopDownPicture picture =
-      jpegbmp::DecodeTopDown(jpeg, SizeofResource(module, map), options);
+  const jpegbmp::TopDownPicture picture = jpegbmp::DecodeTopDown(jpeg, SizeofResource(module, map), options);
   ASSERT_EQ(picture.width, 10012u);
   ASSERT_EQ(picture.height, 2400u);
 
@@ -105,8 +103,7 @@ TEST_F(SaverFile, CarriesTheMapAtTwiceTheSizeAsAJpegCloseToTheDrawing) {
     }
   }
   const double psnr = 10 * std::log10(255.0 * 255.0 * double(stride) * 2400 / squares);
-  std::printf("map at twice the size: %u bytes of JPEG, %.1f dB\n",
-              unsigned(SizeofResource(module, map)), psnr);
+  std::printf("map at twice the size: %u bytes of JPEG, %.1f dB\n", unsigned(SizeofResource(module, map)), psnr);
   EXPECT_GE(psnr, 38.0);
 }
 

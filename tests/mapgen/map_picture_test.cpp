@@ -2,12 +2,12 @@
 // would otherwise check by eye.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "display/clock_faces.h"
 #include "mapgen/bmp_file.h"
@@ -250,13 +250,12 @@ TEST_F(MapPicture2x, HalvedShowsTheSameMapInEveryWindow) {
         total += e * e;
       }
       one[at(x + 1, y + 1)] = Luma(c) + one[at(x, y + 1)] + one[at(x + 1, y)] - one[at(x, y)];
-      two[at(x + 1, y + 1)] = 0.299 * h[0] + 0.587 * h[1] + 0.114 * h[2] + two[at(x, y + 1)] +
-                              two[at(x + 1, y)] - two[at(x, y)];
+      two[at(x + 1, y + 1)] = 0.299 * h[0] + 0.587 * h[1] + 0.114 * h[2] + two[at(x, y + 1)] + two[at(x + 1, y)] -
+                              two[at(x, y)];
     }
   constexpr int kWindow = 4;
   auto mean = [&](const std::vector<double>& t, int x, int y) {
-    return (t[at(x + kWindow, y + kWindow)] - t[at(x, y + kWindow)] - t[at(x + kWindow, y)] +
-            t[at(x, y)]) /
+    return (t[at(x + kWindow, y + kWindow)] - t[at(x, y + kWindow)] - t[at(x + kWindow, y)] + t[at(x, y)]) /
            (kWindow * kWindow);
   };
   double worst = 0;
@@ -272,10 +271,8 @@ TEST_F(MapPicture2x, HalvedShowsTheSameMapInEveryWindow) {
       }
     }
   const double psnr = 10 * std::log10(255.0 * 255.0 / (total / (3.0 * W * H)));
-  std::printf(
-      "2x halved against 1x: %.1f dB; windows of 4 x 4 units: worst at %d,%d differs by %.1f, %d "
-      "by more than 12\n",
-      psnr, worst_x, worst_y, worst, over);
+  std::printf("2x halved against 1x: %.1f dB; windows of 4 x 4 units: worst at %d,%d differs by %.1f, %d by more than 12\n",
+              psnr, worst_x, worst_y, worst, over);
   EXPECT_GT(psnr, 30.0);
   EXPECT_LT(worst, 60.0) << "window at " << worst_x << "," << worst_y;
   EXPECT_LT(over, 12000);
@@ -292,8 +289,7 @@ TEST_F(MapPicture2x, IsSharperThanThe1xPictureEnlarged) {
   // Luma of the 1x picture enlarged to 2x, bilinear between pixel centres.
   auto enlarged = [](int x, int y) {
     double fx = (x + 0.5) / 2 - 0.5, fy = (y + 0.5) / 2 - 0.5;
-    int x0 = std::clamp(int(std::floor(fx)), 0, W - 2),
-        y0 = std::clamp(int(std::floor(fy)), 0, H - 2);
+    int x0 = std::clamp(int(std::floor(fx)), 0, W - 2), y0 = std::clamp(int(std::floor(fy)), 0, H - 2);
     double ax = std::clamp(fx - x0, 0.0, 1.0), ay = std::clamp(fy - y0, 0.0, 1.0);
     double top = (1 - ax) * Luma(One(x0, y0)) + ax * Luma(One(x0 + 1, y0));
     double bottom = (1 - ax) * Luma(One(x0, y0 + 1)) + ax * Luma(One(x0 + 1, y0 + 1));
@@ -305,8 +301,7 @@ TEST_F(MapPicture2x, IsSharperThanThe1xPictureEnlarged) {
     for (int y = y0; y < y0 + h; y += 2)
       for (int x = x0; x < x0 + w; x += 2)
         sum += std::fabs(luma(x + 1, y) - luma(x, y)) + std::fabs(luma(x, y + 1) - luma(x, y)) +
-               std::fabs(luma(x + 1, y + 1) - luma(x, y + 1)) +
-               std::fabs(luma(x + 1, y + 1) - luma(x + 1, y));
+               std::fabs(luma(x + 1, y + 1) - luma(x, y + 1)) + std::fabs(luma(x + 1, y + 1) - luma(x + 1, y));
     return sum / (double(w) * h);
   };
   struct Region {
@@ -325,11 +320,9 @@ TEST_F(MapPicture2x, IsSharperThanThe1xPictureEnlarged) {
       {"edge rule", 0, 400, 20, 200},
   };
   for (const Region& r : regions) {
-    const double sharp =
-        steps([](int x, int y) { return Luma(Two(x, y)); }, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
+    const double sharp = steps([](int x, int y) { return Luma(Two(x, y)); }, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
     const double soft = steps(enlarged, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
-    std::printf("%-32s mean step 2x %5.2f, 1x enlarged %5.2f: %.2f times\n", r.what, sharp, soft,
-                sharp / soft);
+    std::printf("%-32s mean step 2x %5.2f, 1x enlarged %5.2f: %.2f times\n", r.what, sharp, soft, sharp / soft);
     EXPECT_GT(sharp, 1.3 * soft) << r.what;
   }
 }
@@ -369,8 +362,8 @@ TEST(MapGenerator, FailsClearlyWithoutData) {
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' 2>/dev/null").c_str()), 0);
   // Only the two sizes the saver carries.
-  EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" +
-                         HORALUX_ATLAS_DIR + "' --scale 3 2>/dev/null")
+  EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" + HORALUX_ATLAS_DIR +
+                         "' --scale 3 2>/dev/null")
                             .c_str()),
             0);
   EXPECT_TRUE(ReadBytes(out).empty());

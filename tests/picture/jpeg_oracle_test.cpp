@@ -387,21 +387,15 @@ TEST(Jpeg2bmpFailures, PrintTheTextAndExitOne) {
   };
   for (const Case& c : std::vector<Case>{
            {" " + FixturePath("truncated") + " " + out, "Premature end of JPEG file"},
-           {" " + FixturePath("cmyk") + " " + out + " --colors true",
-            "BMP output must be grayscale or RGB"},
+           {" " + FixturePath("cmyk") + " " + out + " --colors true", "BMP output must be grayscale or RGB"},
            {" /nonexistent/x.jpg " + out, "Cannot open file /nonexistent/x.jpg"},
            {" " + manyScans + " " + out,
-            "Image has too many scans to decode: 29 x 17 pixels in more than 300 scans, at most "
-            "300 allowed"},
+            "Image has too many scans to decode: 29 x 17 pixels in more than 300 scans, at most 300 allowed"},
            {" " + FixturePath("grey") + " " + out + " --dct slow", "jpeg2bmp: bad value for --dct"},
-           {" " + FixturePath("grey") + " " + out + " --colors",
-            "jpeg2bmp: bad value for --colors"},
-           {" " + FixturePath("grey") + " " + out + " --sharpen",
-            "jpeg2bmp: unknown option --sharpen"},
-           {" " + FixturePath("grey") + " " + out + " --scale 0/8",
-            "jpeg2bmp: bad value for --scale"},
-           {" " + FixturePath("grey") + " " + out + " --scale 3",
-            "jpeg2bmp: bad value for --scale"},
+           {" " + FixturePath("grey") + " " + out + " --colors", "jpeg2bmp: bad value for --colors"},
+           {" " + FixturePath("grey") + " " + out + " --sharpen", "jpeg2bmp: unknown option --sharpen"},
+           {" " + FixturePath("grey") + " " + out + " --scale 0/8", "jpeg2bmp: bad value for --scale"},
+           {" " + FixturePath("grey") + " " + out + " --scale 3", "jpeg2bmp: bad value for --scale"},
            {"", "usage: jpeg2bmp IN.jpg OUT.bmp [--colors 16|256|true] [--dct int|fast|float]"},
        }) {
     const ToolRun tool = RunTool(HORALUX_JPEG2BMP, c.args, out);

@@ -37,16 +37,13 @@ void ForDisc(Canvas& canvas, const Dial& d, double extra, F&& fn) {
   PixelSpan ys = Span(canvas, d.cy - d.radius - extra, d.cy + d.radius + extra, canvas.height());
   ParallelRows(ys.last - ys.first + 1, [&](int row) {
     int y = ys.first + row;
-    for (int x = xs.first; x <= xs.last; ++x)
-      fn(x, y, std::hypot(canvas.Centre(x) - d.cx, canvas.Centre(y) - d.cy));
+    for (int x = xs.first; x <= xs.last; ++x) fn(x, y, std::hypot(canvas.Centre(x) - d.cx, canvas.Centre(y) - d.cy));
   });
 }
 
 // How much of a pixel at distance r lies inside a disc of this radius (the
 // edge ramp one pixel wide).
-float Inside(const Canvas& canvas, double radius, double r) {
-  return Clamp01(float((radius - r) * canvas.scale() + 0.5));
-}
+float Inside(const Canvas& canvas, double radius, double r) { return Clamp01(float((radius - r) * canvas.scale() + 0.5)); }
 
 // Darkens the map under a dial, so that white hands stand out on it.
 void Smoke(Canvas& canvas, const Dial& d, double radius, float keep) {
@@ -95,8 +92,7 @@ void LensView(Canvas& canvas, const Dial& d) {
     double u = r / d.radius;
     double f = 1.0 / mag + (1.0 - 1.0 / mag) * u * u;  // source radius over this radius
     const int s = canvas.scale();
-    double sx = (d.cx + (canvas.Centre(x) - d.cx) * f) * s - 0.5,
-           sy = (d.cy + (canvas.Centre(y) - d.cy) * f) * s - 0.5;
+    double sx = (d.cx + (canvas.Centre(x) - d.cx) * f) * s - 0.5, sy = (d.cy + (canvas.Centre(y) - d.cy) * f) * s - 0.5;
     Rgb seen = Mix(sample(sx, sy), kLensLight, 0.58f - 0.1f * float(u * u));
     canvas.Set(x, y, Mix(canvas.At(x, y), seen, a));
   });

@@ -148,8 +148,7 @@ std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int wi
 namespace {
 
 // Land coverage 0..255 (antialiased), at `scale` pixels to the unit.
-std::vector<uint8_t> RasterLand(const World& world, const Projection& proj, int width, int height,
-                                int scale) {
+std::vector<uint8_t> RasterLand(const World& world, const Projection& proj, int width, int height, int scale) {
   CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
   if (scale != 1) cairo_surface_set_device_scale(mask, scale, scale);
   {
@@ -163,14 +162,12 @@ std::vector<uint8_t> RasterLand(const World& world, const Projection& proj, int 
   const unsigned char* data = cairo_image_surface_get_data(mask);
   int stride = cairo_image_surface_get_stride(mask);
   for (int y = 0; y < height; ++y)
-    std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width,
-              &land[size_t(y) * width]);
+    std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width, &land[size_t(y) * width]);
   return land;
 }
 
 // Country index per pixel, -1 for sea.
-std::vector<int16_t> RasterCountries(const World& world, const Projection& proj, int width,
-                                     int height, int scale) {
+std::vector<int16_t> RasterCountries(const World& world, const Projection& proj, int width, int height, int scale) {
   CairoSurface ids(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (scale != 1) cairo_surface_set_device_scale(ids, scale, scale);
   {
@@ -181,8 +178,7 @@ std::vector<int16_t> RasterCountries(const World& world, const Projection& proj,
     cairo_paint(cr);
     for (size_t c = 0; c < world.countries.size(); ++c) {
       uint32_t id = uint32_t(c + 1);
-      cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0,
-                           (id & 255) / 255.0);
+      cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0, (id & 255) / 255.0);
       AddShapePath(cr, proj, world.countries[c], true);
       cairo_fill(cr);
     }
@@ -193,16 +189,14 @@ std::vector<int16_t> RasterCountries(const World& world, const Projection& proj,
   int stride = cairo_image_surface_get_stride(ids);
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-    for (int x = 0; x < width; ++x)
-      country[size_t(y) * width + x] = int16_t(int(row[x] & 0xFFFFFF) - 1);
+    for (int x = 0; x < width; ++x) country[size_t(y) * width + x] = int16_t(int(row[x] & 0xFFFFFF) - 1);
   }
   return country;
 }
 
 // A field of the coarse rasters read at the fine pixels: bilinear between
 // the coarse samples, each of which stands at its pixel's index in units.
-std::vector<float> Finer(const std::vector<float>& coarse, int cw, int ch, int width, int height,
-                         int scale) {
+std::vector<float> Finer(const std::vector<float>& coarse, int cw, int ch, int width, int height, int scale) {
   std::vector<float> fine(size_t(width) * height);
   ParallelRows(height, [&](int y) {
     float fy = std::clamp((y + 0.5f) / float(scale) - 0.5f, 0.f, float(ch - 1));

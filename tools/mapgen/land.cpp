@@ -10,8 +10,7 @@ namespace mapgen {
 
 namespace {
 
-Rgb LandColor(const Canvas& canvas, const Geography& geo, const World& world, int x, int y,
-              double lat) {
+Rgb LandColor(const Canvas& canvas, const Geography& geo, const World& world, int x, int y, double lat) {
   size_t i = geo.Index(x, y);
   float fx = canvas.Sample(x), fy = canvas.Sample(y);
   int scale = canvas.scale();

@@ -49,8 +49,7 @@ CairoScaledFont LayoutFont(cairo_t* cr) {
   cairo_surface_get_font_options(cairo_get_target(cr), options);
   cairo_get_font_options(cr, own);
   cairo_font_options_merge(options, own);
-  return CairoScaledFont(
-      cairo_scaled_font_create(cairo_get_font_face(cr), &font_matrix, &ctm, options));
+  return CairoScaledFont(cairo_scaled_font_create(cairo_get_font_face(cr), &font_matrix, &ctm, options));
 }
 
 // The glyph of one letter in the current font; digits may take the

@@ -16,7 +16,8 @@ namespace {
 const Bytes& TwiceMapJpeg() {
   static const Bytes jpeg = [] {
     JpegRecipe r = Colour(2 * kMapWidth, 2 * kMapHeight);
-    r.hSampling = r.vSampling = 1;  // 4:4:4, as the map is stored
+    r.hSampling = r.vSampling = 1;  // 4:4:4 and a restart every row of blocks, as the map is stored
+    r.restartRows = 1;
     r.quality = 90;
     return MakeJpeg(r);
   }();

@@ -1,6 +1,8 @@
 #include "display/twice_map.h"
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 #include "picture/jpeg_bmp.h"
 
@@ -18,5 +20,9 @@ void DecodeTwiceMap(const uint8_t* jpeg, size_t size, BandScale scale, const Map
                                std::to_string(scale.Quarters) + "/8");
     return rows(stride);
   };
-  jpegbmp::DecodeTopDown(jpeg, size, options, store);
+  // The picture is stored with a restart marker at every row of blocks, so
+  // that it decodes in strips on every core before the first frame; more
+  // than eight threads gain little on a picture of 300 rows of blocks.
+  const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  jpegbmp::DecodeTopDownInStrips(jpeg, size, options, store, threads);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "picture/jpeg_options.h"
 
@@ -137,5 +138,39 @@ void DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& option
                    const RowStore& store, const DecodeLimits& limits = {});
 TopDownPicture DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& options,
                              const DecodeLimits& limits = {});
+
+// Where a JPEG cuts into horizontal strips that decode on their own to
+// exactly the rows of the whole: one Huffman-coded sequential scan of every
+// component, each sampled 1x1 (so no upsampling reaches over a strip's
+// edge), with a restart marker every few whole MCU rows. Found by walking
+// the markers; no interval found when the JPEG is not of that kind or its
+// markers do not add up (a damaged or cut file), which the one-piece decode
+// then reports.
+struct RestartIntervals {
+  size_t HeaderEnd = 0;    // the bytes before the scan's data, every strip's header
+  size_t HeightField = 0;  // the frame header's image height, two bytes
+  uint32_t Height = 0;
+  uint32_t McuRowsPerInterval = 0;  // an MCU row is 8 pixel rows
+  struct Span {
+    size_t Begin, End;
+  };
+  std::vector<Span> Intervals;  // the entropy-coded data, top down, without markers
+};
+RestartIntervals FindRestartIntervals(const uint8_t* data, size_t size);
+
+// A datastream of its own for the intervals [first, first + count): the
+// header with the strip's height, the intervals' data with restart markers
+// counted from RST0, the end-of-image marker.
+std::vector<uint8_t> StripStream(const uint8_t* data, const RestartIntervals& restarts,
+                                 size_t first, size_t count);
+
+// As DecodeTopDown, with the same output byte for byte, the same limits and
+// the same errors; a JPEG that cuts into strips (above) is decoded a strip
+// at a time on up to `threads` threads at once, the calling thread one of
+// them, each writing its own rows. The limit of working memory holds for
+// all the strips decoded at once. Anything else is decoded in one piece.
+// After a failure the rows hold parts of the picture, as DecodeTopDown's.
+void DecodeTopDownInStrips(const uint8_t* data, size_t size, const DecodeOptions& options,
+                           const RowStore& store, int threads, const DecodeLimits& limits = {});
 
 }  // namespace jpegbmp

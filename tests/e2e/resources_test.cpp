@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -88,6 +89,20 @@ TEST_F(SaverFile, CarriesTheMapAtTwiceTheSizeAsAJpegCloseToTheDrawing) {
   const jpegbmp::TopDownPicture picture = jpegbmp::DecodeTopDown(jpeg, SizeofResource(module, map), options);
   ASSERT_EQ(picture.width, 10012u);
   ASSERT_EQ(picture.height, 2400u);
+  // Stored with a restart at every row of blocks, so that the display decodes
+  // it in strips on several threads, to the same picture.
+  EXPECT_EQ(jpegbmp::FindRestartIntervals(jpeg, SizeofResource(module, map)).Intervals.size(),
+            2400u / 8);
+  std::vector<uint8_t> strips;
+  jpegbmp::DecodeTopDownInStrips(
+      jpeg, SizeofResource(module, map), options,
+      [&strips](uint32_t, uint32_t height, size_t rowBytes) {
+        strips.assign(rowBytes * height, 0xA5);
+        return strips.data();
+      },
+      8);
+  EXPECT_TRUE(
+      std::equal(strips.begin(), strips.end(), picture.pixels.begin(), picture.pixels.end()));
 
   std::ifstream in(test::WindowsPath(HORALUX_TEST_MAP_2X_BMP), std::ios::binary);
   const std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), {});

@@ -164,12 +164,14 @@ RestartIntervals FindRestartIntervals(const uint8_t* data, size_t size);
 std::vector<uint8_t> StripStream(const uint8_t* data, const RestartIntervals& restarts,
                                  size_t first, size_t count);
 
-// As DecodeTopDown, with the same output byte for byte, the same limits and
-// the same errors; a JPEG that cuts into strips (above) is decoded a strip
-// at a time on up to `threads` threads at once, the calling thread one of
-// them, each writing its own rows. The limit of working memory holds for
-// all the strips decoded at once. Anything else is decoded in one piece.
-// After a failure the rows hold parts of the picture, as DecodeTopDown's.
+// As DecodeTopDown, with the same output byte for byte and the same limits;
+// a JPEG that cuts into strips (above) is decoded a strip at a time on up
+// to `threads` threads at once, the calling thread one of them, each
+// writing its own rows. The limit of working memory holds for all the
+// strips decoded at once. Anything else is decoded in one piece. Fails as
+// DecodeTopDown does; damage inside a strip is libjpeg's error for that
+// strip (the first strip's of those that failed). After a failure the rows
+// hold parts of the picture, as DecodeTopDown's.
 void DecodeTopDownInStrips(const uint8_t* data, size_t size, const DecodeOptions& options,
                            const RowStore& store, int threads, const DecodeLimits& limits = {});
 

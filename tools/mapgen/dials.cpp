@@ -40,8 +40,8 @@ std::vector<Dial> LayoutDials(int width, int height) {
   for (int i = 0; i < kClockFaceCount; ++i) {
     const TClockFace& f = ClockFaces[size_t(i)];
     Dial d{i + 1, double(f.CenterX), double(f.CenterY), FaceReach(f), 0, StyleOfFace(i + 1), NumeralsOfFace(i + 1)};
-    const DialStyleSpec& spec = SpecOf(d.style);
-    d.radius = d.reach + (spec.pad + spec.pad_per_reach * d.reach);
+    const DialStyleSpec& style_spec = SpecOf(d.style);
+    d.radius = d.reach + (style_spec.pad + style_spec.pad_per_reach * d.reach);
     dials.push_back(d);
   }
   for (Dial& d : dials) {

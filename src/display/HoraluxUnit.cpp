@@ -175,7 +175,7 @@ void TMainForm::DrawHands(const TimeOfDay& now) {
       it = strokes.emplace(scale.Quarters, ClockStrokes(now, scale.Factor())).first;
     return it->second;
   };
-  band_.DrawHands(at(band_.Scale()));
+  band_.DrawHands(at(band_.Scale()), Timermove.Enabled());
   otherDisplays_.DrawHands(at);
 }
 

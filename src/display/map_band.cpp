@@ -91,8 +91,10 @@ void MapBand::Step() {
   if (step.Rule == WrapRule::A || step.Rule == WrapRule::B) second_.SetLeft(step.Img2Left);
 }
 
-void MapBand::DrawHands(const std::vector<HandStroke>& strokes) {
+void MapBand::DrawHands(const std::vector<HandStroke>& strokes, bool stepComing) {
   if (!clean_) return;
+  if (ui::WinControl* owner = first_.Parent(); owner && stepComing)
+    owner->GetCompositor().HoldForNextMove();
   // The clean copy takes the previous hands away; nothing is erased.
   first_.AssignPicture(*clean_);
   second_.AssignPicture(*clean_);

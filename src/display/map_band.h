@@ -77,7 +77,10 @@ class MapBand {
   // step).
   void Step();
   // Both pictures start again from the clean map and get every stroke.
-  void DrawHands(const std::vector<HandStroke>& strokes);
+  // With stepComing (the band drifts) the strokes reach the screen with the
+  // next step, in its paint: a paint of their own would send the window's
+  // pixels to the screen once more every second.
+  void DrawHands(const std::vector<HandStroke>& strokes, bool stepComing);
 
  private:
   // One stroke on both visible pictures.

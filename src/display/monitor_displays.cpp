@@ -109,5 +109,6 @@ bool MonitorDisplays::ReLay() {
 }
 
 void MonitorDisplays::DrawHands(const StrokesAt& strokes) {
-  for (const auto& d : displays_) d->Band().DrawHands(strokes(d->Band().Scale()));
+  for (const auto& d : displays_)
+    d->Band().DrawHands(strokes(d->Band().Scale()), d->Timermove.Enabled());
 }

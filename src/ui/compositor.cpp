@@ -108,6 +108,10 @@ std::vector<RECT> RegionRects(HRGN rgn) {
 void Compositor::Invalidate(const std::vector<RECT>& parts) {
   ResolveMoves();
   if (!owner_.HandleAllocated() || parts.empty()) return;
+  if (holding_) {
+    held_.insert(held_.end(), parts.begin(), parts.end());
+    return;
+  }
   if (parts.size() == 1) return owner_.InvalidateArea(parts[0]);
   UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
   for (const RECT& r : parts) AddRect(all.get(), r);
@@ -133,6 +137,7 @@ void Compositor::ChildMoved(const GraphicControl& child, const RECT& oldBounds) 
   // What was drawn before the move must be in the update region before
   // pixels on screen are copied.
   FlushPending();
+  ReleaseHeld();
   // A child moved twice in one batch counts from where it was first.
   const auto known = std::find_if(moves_.begin(), moves_.end(),
                                   [&child](const Move& m) { return m.child == &child; });
@@ -254,6 +259,14 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   return true;
 }
 
+void Compositor::ReleaseHeld() {
+  holding_ = false;
+  if (held_.empty()) return;
+  std::vector<RECT> parts;
+  parts.swap(held_);
+  Invalidate(parts);
+}
+
 // --- MoveBatch --------------------------------------------------------------
 
 MoveBatch::MoveBatch(WinControl* owner) : compositor_(owner ? &owner->GetCompositor() : nullptr) {
@@ -268,6 +281,7 @@ MoveBatch::~MoveBatch() {
 
 void Compositor::PaintUpdateRegion() {
   ResolveMoves();
+  ReleaseHeld();
   const HWND hwnd = owner_.Handle();
   PaintGuard paint(hwnd);
   const RECT& box = paint.area();

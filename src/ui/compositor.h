@@ -15,6 +15,9 @@
 //   repaint of the strip it uncovers. Anything else that reaches the
 //   window system (an invalidation, a paint) works out the moves so far
 //   first.
+// - Changes can be held for the owner's next move (HoldForNextMove): the
+//   strokes of a hand tick then reach the screen in the paint of the
+//   band's next step, and the window goes to the screen once for both.
 // - WM_PAINT paints an update region of few small pieces (the strip a
 //   scroll leaves, the strokes a hand tick moved) a band of rows and a run
 //   of nearby pieces at a time, else its bounding box; the DC is clipped to
@@ -90,8 +93,14 @@ class Compositor {
   // Flushes every control with changes waiting.
   static void FlushPending();
 
-  // Parts of the owner's client area, with one call to the window system.
+  // Parts of the owner's client area, with one call to the window system
+  // (or held, below).
   void Invalidate(const std::vector<RECT>& parts);
+  // What is invalidated from now on waits for the next move of a child, or
+  // the next paint, and goes with it: one paint, one trip of the window's
+  // pixels to the screen. For a caller that knows a move comes soon (a
+  // drifting band's next step).
+  void HoldForNextMove() { holding_ = true; }
   // Parts of a graphic child, in its coordinates: only what lies on the
   // child and within the owner.
   void InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts);
@@ -103,7 +112,11 @@ class Compositor {
   // Works out the repaint of the moves made so far.
   void ResolveMoves();
   // The window is gone, and what was on screen with it.
-  void DropMoves() { moves_.clear(); }
+  void DropMoves() {
+    moves_.clear();
+    held_.clear();
+    holding_ = false;
+  }
   // WM_PAINT.
   void PaintUpdateRegion();
   // The background and the graphic children within area, each pixel once.
@@ -116,12 +129,17 @@ class Compositor {
   };
   // One copy of what is on screen for all the moves, when they allow it.
   bool ScrollMoved(const std::vector<Move>& moves);
+  // Invalidates what was held, before a move copies the screen or a paint
+  // starts.
+  void ReleaseHeld();
   bool PaintDirect(HDC dc, const RECT& area);
   void PaintBuffered(HDC dc, const RECT& area);
 
   WinControl& owner_;
   std::vector<Move> moves_;  // not yet worked out
   int batches_ = 0;
+  bool holding_ = false;
+  std::vector<RECT> held_;  // owner coordinates
   // The buffer of PaintBuffered, kept between paints.
   UniqueMemoryDC bufferDC_;
   UniqueBitmap buffer_;

@@ -165,11 +165,13 @@ class ScreenEquality : public testing::TestWithParam<int> {
     form->img2.SetLeft(img1Left <= 0 ? img1Left + W : img1Left - W);
   }
 
-  // Every pixel of the screen, but for the credits line while it shows.
-  void ExpectScreen(const char* when) {
+  // Every pixel of the screen, but for the credits line while it shows:
+  // the band shows picture (by default what the last tick should leave).
+  void ExpectScreen(const char* when, const std::vector<uint32_t>* picture = nullptr) {
     SCOPED_TRACE(when);
     Settle();
-    ASSERT_FALSE(expected.empty()) << "no tick yet";
+    const std::vector<uint32_t>& wanted = picture ? *picture : expected;
+    ASSERT_FALSE(wanted.empty()) << "no tick yet";
     const TMainForm& f = *form;
     const std::vector<uint32_t> shown = GrabPixels(nullptr, 0, 0, sw, sh);
     const RECT label = f.Label1.BoundsRect();
@@ -182,7 +184,7 @@ class ScreenEquality : public testing::TestWithParam<int> {
         for (const MapPicture* p : {&f.img2, &f.img1}) {  // img2 lies over img1
           const int px = x - p->Left(), py = y - p->Top();
           if (px >= 0 && px < W && py >= 0 && py < H) {
-            want = expected[size_t(py) * W + px];
+            want = wanted[size_t(py) * W + px];
             band = true;
             break;
           }
@@ -310,6 +312,35 @@ TEST_P(ScreenEquality, SecondActivationShowsThePlainRendering) {
   Tick({0, 0, 0});
   Steps(2);
   ExpectScreen("ticks after it");
+}
+
+// While the band drifts, a tick's hands reach the screen with the next
+// step, in its paint: until then the screen shows the hands before.
+TEST_P(ScreenEquality, HandsOfATickGoWithTheNextStep) {
+  TMainForm& f = *form;
+  f.Timer22Timer();
+  // Drifting, but each step made here: the timer never fires in the test.
+  f.Timermove.SetInterval(3600 * 1000);
+  f.Timermove.SetEnabled(true);
+  struct Start {
+    const char* name;
+    int img1Left, direction;
+  };
+  const Start starts[] = {{"seam, moving left", 700 - W, 0},
+                          {"one picture, moving right", -2600, 1}};
+  int second = 10;
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    PlaceBand(start.img1Left, start.direction);
+    Tick({9, 41, second++});
+    Steps(1);
+    ExpectScreen("placed");
+    const std::vector<uint32_t> before = expected;
+    Tick({9, 42, second++});  // every minute hand moves, and the seconds
+    ExpectScreen("after the tick, before the step", &before);
+    Steps(1);
+    ExpectScreen("after the step");
+  }
 }
 
 // The credits line in its font and place at the scale, over the band.

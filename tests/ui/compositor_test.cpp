@@ -120,7 +120,20 @@ struct SwatchSpec {
   bool opaque;
 };
 
-enum class Op { Move, Jump, Change, Scatter, Hide, Show, Batch, BatchJump, BatchChange, Paint };
+enum class Op {
+  Move,
+  Jump,
+  Change,
+  Scatter,
+  Hide,
+  Show,
+  Batch,
+  BatchJump,
+  BatchChange,
+  Hold,
+  HeldBack,
+  Paint
+};
 struct Step {
   Op op;
   int who;
@@ -142,6 +155,11 @@ Step BatchJump(int x, int y, int dx, int dy) { return {Op::BatchJump, -1, x, y, 
 // Within one batch: the first swatch moves by (dx, dy), the second changes
 // a corner, then the others move.
 Step BatchChange(int dx, int dy) { return {Op::BatchChange, -1, dx, dy, 0, 0}; }
+// What is invalidated from now on waits for the next move or paint.
+Step Hold() { return {Op::Hold, 0, 0, 0, 0, 0}; }
+// Runs the messages waiting and checks that nothing reached the window
+// system: the changes since the hold are still held.
+Step HeldBack() { return {Op::HeldBack, 0, 0, 0, 0, 0}; }
 Step Hide(int who) { return {Op::Hide, who, 0, 0, 0, 0}; }
 Step Show(int who) { return {Op::Show, who, 0, 0, 0, 0}; }
 // Lets what the steps since the last paint reach the screen, then checks
@@ -231,6 +249,37 @@ const Scenario kScenarios[] = {
     {"BatchWithAChangeBetween",
      {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}},
      {BatchChange(-1, 0), Paint(), BatchChange(1, 0), BatchChange(1, 0), Paint()}},
+    // A hand tick's changes held for the band's next step, which copies
+    // the screen under them: they are painted where the step took them.
+    {"HeldChangesGoWithTheNextMove",
+     {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}, {8, 8, 300, 40, false}},
+     {Hold(),
+      Change(0, 300, 100, 360, 160),
+      Change(1, 0, 0, 40, 40),
+      HeldBack(),
+      Batch(-1, 0),
+      Paint(),
+      Hold(),
+      Scatter(0, 60),
+      Scatter(1, 60),
+      HeldBack(),
+      Batch(2, 0),
+      Paint(),
+      Hold(),
+      Change(1, 0, 0, 500, 30),
+      HeldBack(),
+      BatchJump(-1000, 20, 1, 0),
+      Paint(),
+      Hold(),
+      Change(0, 0, 200, 500, 260),
+      HeldBack(),
+      Move(2, 1, 0),
+      Paint()}},
+    // ...or with a paint that comes first, and never later than that.
+    {"HeldChangesGoWithAnEarlierPaint",
+     {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}, {8, 8, 300, 40, false}},
+     {Hold(), Change(0, 300, 100, 360, 160), HeldBack(), Hide(2), Paint(),
+      Change(1, 10, 10, 50, 50), Paint(), Show(2), Batch(-1, 0), Paint()}},
     // Jumps shorter than the pictures are wide, then steps, as when the
     // band is placed anew.
     {"JumpsWithinTheirWidth",
@@ -335,6 +384,11 @@ class CompositorScenario : public testing::TestWithParam<Scenario> {
         }
         break;
       }
+      case Op::Hold: panel_.GetCompositor().HoldForNextMove(); break;
+      case Op::HeldBack:
+        ui::Application::Instance().ProcessMessages();
+        EXPECT_FALSE(GetUpdateRect(panel_.Handle(), nullptr, FALSE)) << "held changes went out";
+        break;
       case Op::Paint: ExpectPlainRendering(); break;
     }
   }

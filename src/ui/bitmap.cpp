@@ -74,8 +74,11 @@ struct Bitmap::Store {
 // read), so a cell that is never shown before the next assignment is never
 // drawn on. A cell taken away by an assignment keeps its pixels and the
 // lines they show: when the same lines are drawn on it again (the hands
-// that did not move since the last tick), it takes them as they are. Its
-// DIB is top-down, kCell x kCell.
+// that did not move since the last tick), it takes them as they are. When
+// only later lines moved (the second hand, while the hour and minute hands
+// stay), it starts from a snapshot of the shared pixels with the earlier
+// lines over them, and draws just the lines after them. Its DIB is
+// top-down, kCell x kCell.
 struct Bitmap::Cell {
   UniqueBitmap dib;
   uint8_t* bits = nullptr;
@@ -95,12 +98,28 @@ struct Bitmap::Cell {
   // other lines come (ReportChanges); the same lines again change nothing.
   RECT unreportedGone{0, 0, 0, 0};
   bool unreported = false;  // live again, its lines so far the kept ones: nothing reported yet
+  // The shared pixels with the first snapshotLines.size() lines over them;
+  // dropped when the shared pixels may change.
+  std::vector<uint8_t> snapshot;
+  std::vector<LineDrawing> snapshotLines;
 
   uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
   void MakeDib() {
     if (!dib) dib = NewDib(nullptr, kCell, kCell, 24, {}, bits);
   }
+  void DropSnapshot() {
+    snapshot = {};
+    snapshotLines.clear();
+  }
 };
+
+namespace {
+// How many lines at the start of a and b are the same.
+size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawing>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  return size_t(std::mismatch(a.begin(), a.begin() + long(n), b.begin()).first - a.begin());
+}
+}  // namespace
 
 namespace {
 // Past this many waiting drawings a cell is drawn on at once.
@@ -222,26 +241,45 @@ void Bitmap::Deselect() const {
 
 void Bitmap::Realise(int index) const {
   Cell& c = *cells_[index];
+  bool selected = false;
+  auto drawTo = [&](size_t end) {
+    if (c.linesInBits >= end) return;
+    if (!selected) Select(c, index);
+    selected = true;
+    for (size_t k = c.linesInBits; k < end; ++k) DrawLineOn(cellDC_.get(), c.lines[k]);
+    c.linesInBits = end;
+  };
   if (!c.filled) {
     c.MakeDib();
-    if (c.reusable && c.kept.size() <= c.lines.size() &&
-        std::equal(c.kept.begin(), c.kept.end(), c.lines.begin())) {
-      c.linesInBits = c.kept.size();  // drawn there already
+    // The lines that are as they were when the cell was last filled.
+    const size_t same = c.reusable ? SameStart(c.kept, c.lines) : 0;
+    const size_t kCellBytes = size_t(kCell) * kCellStride;
+    if (c.reusable && same == c.kept.size()) {
+      c.linesInBits = same;  // drawn there already
+    } else if (!c.snapshot.empty() &&
+               SameStart(c.snapshotLines, c.lines) == c.snapshotLines.size()) {
+      std::memcpy(c.bits, c.snapshot.data(), kCellBytes);
+      c.linesInBits = c.snapshotLines.size();
     } else {
       const RECT r = CellRect(index);
       for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
       c.linesInBits = 0;
     }
+    // Lines that stayed while later ones moved: the next fill may start
+    // after them.
+    if (same > c.linesInBits && same < c.lines.size()) {
+      drawTo(same);
+      GdiFlush();
+      c.snapshot.assign(c.bits, c.bits + kCellBytes);
+      c.snapshotLines.assign(c.lines.begin(), c.lines.begin() + long(same));
+    }
     c.filled = true;
     c.reusable = false;
     c.kept.clear();
   }
-  if (c.linesInBits == c.lines.size()) return;
-  Select(c, index);
-  for (size_t k = c.linesInBits; k < c.lines.size(); ++k) DrawLineOn(cellDC_.get(), c.lines[k]);
-  Deselect();
-  c.linesInBits = c.lines.size();
+  drawTo(c.lines.size());
+  if (selected) Deselect();
 }
 
 void Bitmap::RealiseIn(const RECT& area) const {
@@ -292,7 +330,7 @@ void Bitmap::MakePrivate() {
   }
   // The shared pixels may change from now on: no cell's kept pixels hold.
   for (auto& c : cells_)
-    if (c) c->reusable = false;
+    if (c) c->reusable = false, c->DropSnapshot();
   if (liveCells_ == 0) return;
   // Folding the cells back makes them plain pixels of the private store.
   for (size_t i = 0; i < cells_.size(); ++i) {
@@ -388,8 +426,9 @@ void Bitmap::Assign(const Bitmap& other) {
   } else {
     if (sameGeometry) {
       for (auto& c : cells_) {
-        if (c && !c->live) c.reset();                 // unused since the last assignment
-        if (c) c->live = false, c->reusable = false;  // kept for the cells drawn next
+        if (c && !c->live) c.reset();  // unused since the last assignment
+        if (c)
+          c->live = false, c->reusable = false, c->DropSnapshot();  // kept for the cells drawn next
       }
     } else {
       cells_.clear();

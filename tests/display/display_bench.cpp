@@ -13,6 +13,7 @@
 
 #include "display/HoraluxUnit.h"
 #include "ui/application.h"
+#include "ui/compositor.h"
 
 namespace {
 
@@ -123,6 +124,27 @@ int main(int argc, char** argv) {
     f.TimerritaTimer();
     paint();
   });
+  {
+    // Where a tick's time goes: the drawing, the changes handed to the
+    // window system, the paint, what the loop does after it. Wall time: the
+    // thread's CPU time is counted in steps too coarse for the parts.
+    const int n = iterations;
+    double part[4] = {};
+    for (int i = 0; i < n; ++i) {
+      const double t0 = WallMs();
+      f.TimerritaTimer();
+      const double t1 = WallMs();
+      ui::Compositor::FlushPending();
+      const double t2 = WallMs();
+      UpdateWindow(panel);
+      const double t3 = WallMs();
+      app.ProcessMessages();
+      const double t4 = WallMs();
+      part[0] += t1 - t0, part[1] += t2 - t1, part[2] += t3 - t2, part[3] += t4 - t3;
+    }
+    std::printf("  of which (wall) drawing %.2f ms, invalidation %.2f ms, paint %.2f ms, rest %.2f ms\n",
+                part[0] / n, part[1] / n, part[2] / n, part[3] / n);
+  }
   if (std::getenv("HORALUX_BENCH_HANDS_ONLY")) return 0;
   Measure("scroll step + repaint, credits showing", iterations, [&] {
     f.TimermoveTimer();

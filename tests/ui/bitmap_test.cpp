@@ -7,6 +7,7 @@
 #include <psapi.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/bmp_layout.h"
@@ -362,6 +363,66 @@ TEST(Bitmap, LinesDrawnAgainAfterAnAssignmentGiveThePlainPixels) {
   (void)PixelsOf(shown);
   shown.Assign(dark);
   DrawStrokes(shown.GetCanvas());
+  EXPECT_EQ(Differences(PixelsOf(shown), PixelsOf(expected)), 0);
+}
+
+// Ticks as the clock draws them: the last lines move every time, earlier
+// ones now and then. Whatever a cell starts from (the shared pixels, the
+// pixels it kept, or its snapshot of the lines that stayed), every tick must
+// give the plain pixels of its lines and report every pixel that changed.
+TEST(Bitmap, TicksWhereLaterLinesMoveGiveThePlainPixels) {
+  auto moved = [](std::vector<Stroke> strokes, size_t which, int dx) {
+    strokes[which].x1 += dx;
+    strokes[which].y0 += dx / 2;
+    return strokes;
+  };
+  const size_t last = kAllStrokes.size() - 1;
+  const std::vector<Stroke> ticks[] = {
+      kAllStrokes,
+      moved(kAllStrokes, last, 9),
+      moved(kAllStrokes, last, 19),
+      moved(moved(kAllStrokes, 1, 30), last, 19),  // an earlier line moves
+      moved(moved(kAllStrokes, 1, 30), last, 29),
+      moved(moved(kAllStrokes, 1, 30), last, 39),
+      moved(moved(moved(kAllStrokes, 0, -25), 1, 30), last, 39),
+      kAllStrokes,
+      std::vector<Stroke>(kAllStrokes.begin(), kAllStrokes.begin() + 3),
+      moved(kAllStrokes, last, 49),
+  };
+  ui::Bitmap clean;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  ChangeLog log;
+  ui::Bitmap shown(&log);
+  std::vector<uint32_t> before = PlainRendering(false);
+  int tick = 0;
+  for (const std::vector<Stroke>& strokes : ticks) {
+    SCOPED_TRACE("tick " + std::to_string(++tick));
+    log.rects.clear();
+    shown.Assign(clean);
+    DrawStrokes(shown.GetCanvas(), strokes);
+    shown.ReportChanges();
+    const std::vector<uint32_t> after = PixelsOf(shown);
+    EXPECT_EQ(Differences(after, PlainRendering(strokes)), 0);
+    long unreported = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        unreported += before[size_t(y) * kW + x] != after[size_t(y) * kW + x] && !log.Covers(x, y);
+    EXPECT_EQ(unreported, 0);
+    before = after;
+  }
+  // Another picture underneath: no cell starts from what it kept of the
+  // first one, nor from its snapshot of the lines that stayed.
+  for (size_t i : {1, 2}) {
+    shown.Assign(clean);
+    DrawStrokes(shown.GetCanvas(), ticks[i]);
+    (void)PixelsOf(shown);
+  }
+  ui::Bitmap dark, expected;
+  dark.SetSize(kW, kH);
+  expected.SetSize(kW, kH);
+  DrawStrokes(expected.GetCanvas(), moved(kAllStrokes, last, 29));
+  shown.Assign(dark);
+  DrawStrokes(shown.GetCanvas(), moved(kAllStrokes, last, 29));
   EXPECT_EQ(Differences(PixelsOf(shown), PixelsOf(expected)), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/bitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -551,21 +552,37 @@ uint32_t Bitmap::Pixel(int x, int y) const {
   return uint32_t(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
 }
 
-// Visits every cell the area b touches, live, with the part of b inside it
-// already counted as drawn on.
-template <typename Visit>
-void Bitmap::ForCellsIn(const RECT& b, Visit&& visit) {
+// Visits every cell within the area b that the drawing touches, live, with
+// the part of it the drawing can change (partIn(cell, part), false for
+// none) already counted as drawn on.
+template <typename PartIn, typename Visit>
+void Bitmap::ForCellsIn(const RECT& b, PartIn&& partIn, Visit&& visit) {
   for (int row = b.top / kCell; row * kCell < b.bottom; ++row)
     for (int col = b.left / kCell; col * kCell < b.right; ++col) {
       const int i = row * CellColumns() + col;
-      Cell& c = LiveCell(i);
       RECT part;
-      const RECT cell = CellRect(i);
-      IntersectRect(&part, &b, &cell);
+      if (!partIn(CellRect(i), part)) continue;
+      Cell& c = LiveCell(i);
       UnionRect(&c.drawn, &c.drawn, &part);
       visit(i, c, part);
     }
 }
+
+namespace {
+// Whether a line from a to b whose pixels all lie within margin of the
+// segment (as its bounding box assumes) can set any pixel of cell: whether
+// the cell's centre is within half its diagonal and the margin of the
+// line. Within the line's box, that leaves out the cells a long slanted
+// hand's box holds but the hand never crosses.
+bool LineCrosses(POINT a, POINT b, int margin, const RECT& cell) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double cx = (cell.left + cell.right - 1) / 2.0, cy = (cell.top + cell.bottom - 1) / 2.0;
+  const double halfDiagonal =
+      std::hypot(cell.right - cell.left, cell.bottom - cell.top) / 2.0 + margin;
+  const double cross = (cx - a.x) * dy - (cy - a.y) * dx;  // distance times the length
+  return cross * cross <= halfDiagonal * halfDiagonal * (dx * dx + dy * dy);
+}
+}  // namespace
 
 void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   RECT b;
@@ -577,7 +594,10 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
     Changed(b);
     return;
   }
-  ForCellsIn(b, [&](int i, Cell& c, const RECT& part) {
+  auto whole = [&b](const RECT& cell, RECT& part) {
+    return IntersectRect(&part, &b, &cell) != FALSE;
+  };
+  ForCellsIn(b, whole, [&](int i, Cell& c, const RECT& part) {
     Realise(i);
     Select(c, i);
     draw(cellDC_.get());
@@ -598,9 +618,13 @@ void Bitmap::DrawLine(const LineDrawing& line) {
     Changed(b);
     return;
   }
-  // Reported cell by cell: a long line across a face changes a few cells,
-  // not its whole bounding box.
-  ForCellsIn(b, [&](int i, Cell& c, const RECT& part) {
+  // Reported cell by cell: a long line across a face changes the cells it
+  // crosses, not its whole bounding box.
+  const int margin = Canvas::LineMargin(line.pen.lopnWidth.x);
+  auto crossed = [&](const RECT& cell, RECT& part) {
+    return LineCrosses(line.from, line.to, margin, cell) && IntersectRect(&part, &b, &cell);
+  };
+  ForCellsIn(b, crossed, [&](int i, Cell& c, const RECT& part) {
     c.lines.push_back(line);
     if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
     const size_t n = c.lines.size();

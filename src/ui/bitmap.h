@@ -150,8 +150,8 @@ class Bitmap : private CanvasTarget {
   RECT CellRect(int index) const;
   // The cell as this bitmap's own (its drawings perhaps still to come).
   Cell& LiveCell(int index);
-  template <typename Visit>
-  void ForCellsIn(const RECT& area, Visit&& visit);
+  template <typename PartIn, typename Visit>
+  void ForCellsIn(const RECT& area, PartIn&& partIn, Visit&& visit);
   // Gives a live cell its pixels: the shared ones, then the drawings kept.
   void Realise(int index) const;
   void RealiseIn(const RECT& r) const;

@@ -71,7 +71,7 @@ void DrawLineOn(HDC dc, const LineDrawing& line) {
 }
 
 RECT Canvas::LineBounds(POINT a, POINT b, int penWidth) {
-  const int m = std::max(penWidth, 1) / 2 + 2;
+  const int m = LineMargin(penWidth);
   return RECT{std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m + 1,
               std::max(a.y, b.y) + m + 1};
 }

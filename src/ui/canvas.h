@@ -70,6 +70,8 @@ class Canvas {
   // What a line from the pen position to (x, y) can touch: its end points
   // widened by half the pen width, and a pixel more for the round caps.
   static RECT LineBounds(POINT from, POINT to, int penWidth);
+  // How far from the segment such a line can set pixels.
+  static int LineMargin(int penWidth) { return (penWidth > 1 ? penWidth : 1) / 2 + 2; }
 
  private:
   void RequirePen();

@@ -426,6 +426,24 @@ TEST(Bitmap, TicksWhereLaterLinesMoveGiveThePlainPixels) {
   EXPECT_EQ(Differences(PixelsOf(shown), PixelsOf(expected)), 0);
 }
 
+// A long slanted line's box holds cells it never crosses: they stay
+// shared and unreported, and the line's pixels are still all there.
+TEST(Bitmap, ASlantedLineChangesOnlyTheCellsItCrosses) {
+  const std::vector<Stroke> slanted{{2, 2, 297, 197, 3, 0xFF0000}, {297, 2, 2, 197, 1, 0x00FF00}};
+  ui::Bitmap clean;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  ChangeLog log;
+  ui::Bitmap shown(&log);
+  shown.Assign(clean);
+  log.rects.clear();
+  DrawStrokes(shown.GetCanvas(), slanted);
+  EXPECT_EQ(Differences(PixelsOf(shown), PlainRendering(slanted)), 0);
+  // The middle of each edge lies two cells or more off both diagonals.
+  for (const POINT p : {POINT{150, 5}, POINT{150, 195}, POINT{5, 100}, POINT{295, 100}})
+    EXPECT_FALSE(log.Covers(p.x, p.y)) << p.x << "," << p.y;
+  EXPECT_TRUE(log.Covers(150, 100));
+}
+
 TEST(Bitmap, ViewShowsTheBytesWithoutCopying) {
   ui::Bitmap view;
   view.ViewBmp(PatternFile().data(), PatternFile().size());

@@ -247,7 +247,7 @@ void Bitmap::Realise(int index) const {
     if (c.linesInBits >= end) return;
     if (!selected) Select(c, index);
     selected = true;
-    for (size_t k = c.linesInBits; k < end; ++k) DrawLineOn(cellDC_.get(), c.lines[k]);
+    DrawLinesOn(cellDC_.get(), c.lines.data() + c.linesInBits, end - c.linesInBits);
     c.linesInBits = end;
   };
   if (!c.filled) {

@@ -64,10 +64,22 @@ HPEN PenFor(const LOGPEN& lp) {
 }
 }  // namespace
 
-void DrawLineOn(HDC dc, const LineDrawing& line) {
-  SelectGuard keep(dc, PenFor(line.pen));
-  MoveToEx(dc, line.from.x, line.from.y, nullptr);
-  ::LineTo(dc, line.to.x, line.to.y);
+void DrawLineOn(HDC dc, const LineDrawing& line) { DrawLinesOn(dc, &line, 1); }
+
+void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count) {
+  SelectGuard keep;
+  for (size_t i = 0; i < count; ++i) {
+    const LineDrawing& line = lines[i];
+    const LOGPEN& lp = line.pen;
+    if (i == 0 || lp.lopnStyle != lines[i - 1].pen.lopnStyle ||
+        lp.lopnWidth.x != lines[i - 1].pen.lopnWidth.x ||
+        lp.lopnColor != lines[i - 1].pen.lopnColor) {
+      keep.reset();  // the kept pens may be renewed: none of them stays selected
+      keep.Select(dc, PenFor(lp));
+    }
+    MoveToEx(dc, line.from.x, line.from.y, nullptr);
+    ::LineTo(dc, line.to.x, line.to.y);
+  }
 }
 
 RECT Canvas::LineBounds(POINT a, POINT b, int penWidth) {

@@ -23,6 +23,9 @@ struct LineDrawing {
 bool operator==(const LineDrawing& a, const LineDrawing& b);
 // Draws it on dc with a pen of its own, leaving the DC as it was.
 void DrawLineOn(HDC dc, const LineDrawing& line);
+// The same for count lines in order, a pen selected once for lines in a
+// row that share it.
+void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count);
 
 // What a bitmap's canvas draws on. Every drawing knows its bounding box
 // first, so the bitmap only has to make private the pixels it touches.

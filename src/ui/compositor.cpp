@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "ui/canvas.h"
@@ -91,6 +92,27 @@ void AddRect(HRGN to, const RECT& r) {
   CombineRgn(to, to, piece.get(), RGN_OR);
 }
 
+// One region of many rectangles, overlapping or not, in one call: built
+// rectangle by rectangle it costs three calls each, and a hand tick hands
+// over dozens.
+UniqueRegion RectsRegion(const std::vector<RECT>& parts) {
+  std::vector<RECT> rects;
+  rects.reserve(parts.size());
+  for (const RECT& r : parts)
+    if (!IsRectEmpty(&r)) rects.push_back(r);
+  std::vector<char> buffer(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  data->rdh.dwSize = sizeof(RGNDATAHEADER);
+  data->rdh.iType = RDH_RECTANGLES;
+  data->rdh.nCount = DWORD(rects.size());
+  data->rdh.nRgnSize = DWORD(rects.size() * sizeof(RECT));
+  RECT box{0, 0, 0, 0};
+  for (const RECT& r : rects) UnionRect(&box, &box, &r);
+  data->rdh.rcBound = box;
+  std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+  return UniqueRegion(ExtCreateRegion(nullptr, DWORD(buffer.size()), data));
+}
+
 std::vector<RECT> RegionRects(HRGN rgn) {
   std::vector<RECT> rects;
   const DWORD size = GetRegionData(rgn, 0, nullptr);
@@ -113,8 +135,11 @@ void Compositor::Invalidate(const std::vector<RECT>& parts) {
     return;
   }
   if (parts.size() == 1) return owner_.InvalidateArea(parts[0]);
-  UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
-  for (const RECT& r : parts) AddRect(all.get(), r);
+  UniqueRegion all = RectsRegion(parts);
+  if (!all) {  // no memory for it: the parts one by one
+    all.reset(CreateRectRgn(0, 0, 0, 0));
+    for (const RECT& r : parts) AddRect(all.get(), r);
+  }
   InvalidateRgn(owner_.Handle(), all.get(), FALSE);
 }
 
@@ -356,15 +381,23 @@ bool Compositor::PaintDirect(HDC dc, const RECT& area) {
     }
     shown.push_back(g);
   }
-  UniqueRegion bare = RectRegion(area);
-  for (GraphicControl* g : shown) {
-    UniqueRegion covered = RectRegion(g->BoundsRect());
-    CombineRgn(bare.get(), bare.get(), covered.get(), RGN_DIFF);
-  }
-  RECT box;
-  if (GetRgnBox(bare.get(), &box) != NULLREGION) {
-    UniqueBrush background(CreateSolidBrush(ToColorRef(owner_.color)));
-    FillRgn(dc, bare.get(), background.get());
+  // The background where no child covers the area; none where one covers
+  // it all (a piece of the band), which needs no region worked out.
+  const bool covered = std::any_of(shown.begin(), shown.end(), [&area](GraphicControl* g) {
+    RECT bounds = g->BoundsRect(), both;
+    return IntersectRect(&both, &bounds, &area) && EqualRect(&both, &area);
+  });
+  if (!covered) {
+    UniqueRegion bare = RectRegion(area);
+    for (GraphicControl* g : shown) {
+      UniqueRegion under = RectRegion(g->BoundsRect());
+      CombineRgn(bare.get(), bare.get(), under.get(), RGN_DIFF);
+    }
+    RECT box;
+    if (GetRgnBox(bare.get(), &box) != NULLREGION) {
+      UniqueBrush background(CreateSolidBrush(ToColorRef(owner_.color)));
+      FillRgn(dc, bare.get(), background.get());
+    }
   }
   POINT origin;
   for (GraphicControl* g : shown) {

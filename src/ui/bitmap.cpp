@@ -103,6 +103,12 @@ struct Bitmap::Cell {
   // dropped when the shared pixels may change.
   std::vector<uint8_t> snapshot;
   std::vector<LineDrawing> snapshotLines;
+  // A DC of its own with the DIB selected and picture coordinates landing
+  // in the cell, made on the first drawing: selecting each cell into one
+  // DC in turn cost four calls a cell, every tick. Declared after the DIB,
+  // so gone before it.
+  UniqueMemoryDC dc;
+  SelectGuard dibSelected;
 
   uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
   void MakeDib() {
@@ -141,8 +147,6 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   cells_ = std::move(o.cells_);
   o.cells_.clear();
   liveCells_ = std::exchange(o.liveCells_, 0);
-  cellSelected_ = std::move(o.cellSelected_);
-  cellDC_ = std::move(o.cellDC_);
   width_ = std::exchange(o.width_, 0);
   height_ = std::exchange(o.height_, 0);
   bitCount_ = std::exchange(o.bitCount_, 24);
@@ -224,30 +228,24 @@ Bitmap::Cell& Bitmap::LiveCell(int index) {
   return c;
 }
 
-void Bitmap::Select(const Cell& c, int index) const {
-  if (!cellDC_) {
-    cellDC_.reset(CreateCompatibleDC(nullptr));
-    if (!cellDC_) ThrowOutOfMemory();
+HDC Bitmap::CellDC(Cell& c, int index) const {
+  if (!c.dc) {
+    UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!dc) ThrowOutOfMemory();
+    c.dibSelected.Select(dc.get(), c.dib.get());
+    // Picture coordinates land in the cell; what falls outside is clipped.
+    const RECT r = CellRect(index);
+    SetViewportOrgEx(dc.get(), -r.left, -r.top, nullptr);
+    c.dc = std::move(dc);
   }
-  cellSelected_.Select(cellDC_.get(), c.dib.get());
-  // Picture coordinates land in the cell; what falls outside is clipped.
-  const RECT r = CellRect(index);
-  SetViewportOrgEx(cellDC_.get(), -r.left, -r.top, nullptr);
-}
-
-void Bitmap::Deselect() const {
-  SetViewportOrgEx(cellDC_.get(), 0, 0, nullptr);
-  cellSelected_.reset();  // no cell stays selected
+  return c.dc.get();
 }
 
 void Bitmap::Realise(int index) const {
   Cell& c = *cells_[index];
-  bool selected = false;
   auto drawTo = [&](size_t end) {
     if (c.linesInBits >= end) return;
-    if (!selected) Select(c, index);
-    selected = true;
-    DrawLinesOn(cellDC_.get(), c.lines.data() + c.linesInBits, end - c.linesInBits);
+    DrawLinesOn(CellDC(c, index), c.lines.data() + c.linesInBits, end - c.linesInBits);
     c.linesInBits = end;
   };
   if (!c.filled) {
@@ -280,7 +278,6 @@ void Bitmap::Realise(int index) const {
     c.kept.clear();
   }
   drawTo(c.lines.size());
-  if (selected) Deselect();
 }
 
 void Bitmap::RealiseIn(const RECT& area) const {
@@ -599,9 +596,7 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   };
   ForCellsIn(b, whole, [&](int i, Cell& c, const RECT& part) {
     Realise(i);
-    Select(c, i);
-    draw(cellDC_.get());
-    Deselect();
+    draw(CellDC(c, i));
     c.other = true;
     ChangedCell(c, part);
   });

@@ -155,8 +155,8 @@ class Bitmap : private CanvasTarget {
   // Gives a live cell its pixels: the shared ones, then the drawings kept.
   void Realise(int index) const;
   void RealiseIn(const RECT& r) const;
-  void Select(const Cell& c, int index) const;
-  void Deselect() const;
+  // The cell's own DC, made on the first ask.
+  HDC CellDC(Cell& c, int index) const;
   void CopyCellsFrom(const Bitmap& other);
   void Changed(const RECT& r) {
     if (observer_) observer_->BitmapChanged(r);
@@ -168,10 +168,6 @@ class Bitmap : private CanvasTarget {
   std::vector<std::unique_ptr<Cell>> cells_;  // by cell index, made on first use
   int liveCells_ = 0;
   mutable bool unreported_ = false;  // some cell is waiting (ReportChanges)
-  // Draws into one cell at a time: the waiting drawings of a cell run when
-  // a const read first needs its pixels.
-  mutable UniqueMemoryDC cellDC_;
-  mutable SelectGuard cellSelected_;
   int width_ = 0;
   int height_ = 0;
   int bitCount_ = 24;

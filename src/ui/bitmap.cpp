@@ -126,9 +126,7 @@ size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawin
   const size_t n = std::min(a.size(), b.size());
   return size_t(std::mismatch(a.begin(), a.begin() + long(n), b.begin()).first - a.begin());
 }
-}  // namespace
 
-namespace {
 // Past this many waiting drawings a cell is drawn on at once.
 constexpr size_t kMaxLater = 64;
 }  // namespace

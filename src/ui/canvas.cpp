@@ -41,10 +41,16 @@ void Canvas::RequirePen() {
   penDirty_ = false;
 }
 
+namespace {
+// Whether two pens draw alike (a pen's height is unused).
+bool SamePen(const LOGPEN& a, const LOGPEN& b) {
+  return a.lopnStyle == b.lopnStyle && a.lopnWidth.x == b.lopnWidth.x && a.lopnColor == b.lopnColor;
+}
+}  // namespace
+
 bool operator==(const LineDrawing& a, const LineDrawing& b) {
   return a.from.x == b.from.x && a.from.y == b.from.y && a.to.x == b.to.x && a.to.y == b.to.y &&
-         a.pen.lopnStyle == b.pen.lopnStyle && a.pen.lopnWidth.x == b.pen.lopnWidth.x &&
-         a.pen.lopnColor == b.pen.lopnColor;
+         SamePen(a.pen, b.pen);
 }
 
 namespace {
@@ -54,9 +60,7 @@ namespace {
 HPEN PenFor(const LOGPEN& lp) {
   static std::vector<std::pair<LOGPEN, UniquePen>> pens;
   for (const auto& p : pens)
-    if (p.first.lopnStyle == lp.lopnStyle && p.first.lopnWidth.x == lp.lopnWidth.x &&
-        p.first.lopnColor == lp.lopnColor)
-      return p.second.get();
+    if (SamePen(p.first, lp)) return p.second.get();
   constexpr size_t kMaxPens = 256;
   if (pens.size() == kMaxPens) pens.clear();
   pens.emplace_back(lp, UniquePen(CreatePenIndirect(&lp)));
@@ -70,12 +74,9 @@ void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count) {
   SelectGuard keep;
   for (size_t i = 0; i < count; ++i) {
     const LineDrawing& line = lines[i];
-    const LOGPEN& lp = line.pen;
-    if (i == 0 || lp.lopnStyle != lines[i - 1].pen.lopnStyle ||
-        lp.lopnWidth.x != lines[i - 1].pen.lopnWidth.x ||
-        lp.lopnColor != lines[i - 1].pen.lopnColor) {
+    if (i == 0 || !SamePen(line.pen, lines[i - 1].pen)) {
       keep.reset();  // the kept pens may be renewed: none of them stays selected
-      keep.Select(dc, PenFor(lp));
+      keep.Select(dc, PenFor(line.pen));
     }
     MoveToEx(dc, line.from.x, line.from.y, nullptr);
     ::LineTo(dc, line.to.x, line.to.y);

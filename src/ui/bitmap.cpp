@@ -109,6 +109,7 @@ struct Bitmap::Cell {
   // so gone before it.
   UniqueMemoryDC dc;
   SelectGuard dibSelected;
+  int dcIndex = -1;  // the cell whose coordinates dc's origin is set for
 
   uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
   void MakeDib() {
@@ -117,6 +118,17 @@ struct Bitmap::Cell {
   void DropSnapshot() {
     snapshot = {};
     snapshotLines.clear();
+  }
+  // Ready to serve another cell, its DIB, DC and memory kept.
+  void Recycle() {
+    live = filled = other = reusable = unreported = false;
+    lines.clear();
+    linesInBits = 0;
+    kept.clear();
+    drawn = unreportedGone = RECT{0, 0, 0, 0};
+    snapshot.clear();
+    snapshotLines.clear();
+    dcIndex = -1;
   }
 };
 
@@ -129,6 +141,10 @@ size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawin
 
 // Past this many waiting drawings a cell is drawn on at once.
 constexpr size_t kMaxLater = 64;
+// Cells given up and kept for the next new ones: second hands leave a few
+// cells and enter as many every tick, and a cell's DIB and DC cost more to
+// make and free than to keep.
+constexpr size_t kSpareCells = 16;
 }  // namespace
 
 Bitmap::Bitmap(BitmapObserver* observer)
@@ -144,6 +160,8 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   store_ = std::move(o.store_);
   cells_ = std::move(o.cells_);
   o.cells_.clear();
+  spare_ = std::move(o.spare_);
+  o.spare_.clear();
   liveCells_ = std::exchange(o.liveCells_, 0);
   width_ = std::exchange(o.width_, 0);
   height_ = std::exchange(o.height_, 0);
@@ -160,6 +178,7 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
 
 void Bitmap::Release() {
   cells_.clear();  // never selected between drawings
+  spare_.clear();
   liveCells_ = 0;
   store_.reset();
   palette_.reset();
@@ -211,6 +230,10 @@ RECT Bitmap::CellRect(int index) const {
 Bitmap::Cell& Bitmap::LiveCell(int index) {
   if (cells_.empty()) cells_.resize(size_t(CellColumns()) * CellRows());
   std::unique_ptr<Cell>& slot = cells_[index];
+  if (!slot && !spare_.empty()) {
+    slot = std::move(spare_.back());
+    spare_.pop_back();
+  }
   if (!slot) slot = std::make_unique<Cell>();
   Cell& c = *slot;
   if (!c.live) {
@@ -231,12 +254,23 @@ HDC Bitmap::CellDC(Cell& c, int index) const {
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
     if (!dc) ThrowOutOfMemory();
     c.dibSelected.Select(dc.get(), c.dib.get());
-    // Picture coordinates land in the cell; what falls outside is clipped.
-    const RECT r = CellRect(index);
-    SetViewportOrgEx(dc.get(), -r.left, -r.top, nullptr);
     c.dc = std::move(dc);
   }
+  if (c.dcIndex != index) {
+    // Picture coordinates land in the cell; what falls outside is clipped.
+    const RECT r = CellRect(index);
+    SetViewportOrgEx(c.dc.get(), -r.left, -r.top, nullptr);
+    c.dcIndex = index;
+  }
   return c.dc.get();
+}
+
+void Bitmap::GiveUp(std::unique_ptr<Cell>& slot) {
+  if (spare_.size() < kSpareCells) {
+    slot->Recycle();
+    spare_.push_back(std::move(slot));
+  }
+  slot.reset();
 }
 
 void Bitmap::Realise(int index) const {
@@ -395,7 +429,7 @@ void Bitmap::Assign(const Bitmap& other) {
       if (mine && !mine->live) {
         // Not drawn on since the last assignment: give its memory back, or
         // hands sweeping over the dials would keep every cell they ever crossed.
-        cells_[i].reset();
+        GiveUp(cells_[i]);
         continue;
       }
       if (mine && !(theirs && theirs->live)) {
@@ -422,7 +456,7 @@ void Bitmap::Assign(const Bitmap& other) {
   } else {
     if (sameGeometry) {
       for (auto& c : cells_) {
-        if (c && !c->live) c.reset();  // unused since the last assignment
+        if (c && !c->live) GiveUp(c);  // unused since the last assignment
         if (c)
           c->live = false, c->reusable = false, c->DropSnapshot();  // kept for the cells drawn next
       }

@@ -157,6 +157,9 @@ class Bitmap : private CanvasTarget {
   void RealiseIn(const RECT& r) const;
   // The cell's own DC, made on the first ask.
   HDC CellDC(Cell& c, int index) const;
+  // The cell in slot is not needed any more: kept for a new one while
+  // there are few spare, else freed. The slot is empty afterwards.
+  void GiveUp(std::unique_ptr<Cell>& slot);
   void CopyCellsFrom(const Bitmap& other);
   void Changed(const RECT& r) {
     if (observer_) observer_->BitmapChanged(r);
@@ -166,6 +169,7 @@ class Bitmap : private CanvasTarget {
 
   std::shared_ptr<Store> store_;
   std::vector<std::unique_ptr<Cell>> cells_;  // by cell index, made on first use
+  std::vector<std::unique_ptr<Cell>> spare_;  // given up, for the next new cells
   int liveCells_ = 0;
   mutable bool unreported_ = false;  // some cell is waiting (ReportChanges)
   int width_ = 0;

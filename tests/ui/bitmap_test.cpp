@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -424,6 +425,36 @@ TEST(Bitmap, TicksWhereLaterLinesMoveGiveThePlainPixels) {
   shown.Assign(dark);
   DrawStrokes(shown.GetCanvas(), moved(kAllStrokes, last, 29));
   EXPECT_EQ(Differences(PixelsOf(shown), PixelsOf(expected)), 0);
+}
+
+// A second hand sweeping round its dial leaves cells and enters others
+// tick after tick; the cells it leaves serve again elsewhere. Every tick
+// gives the plain pixels and reports every pixel that changed.
+TEST(Bitmap, ASweepingHandGivesThePlainPixelsEveryTick) {
+  ui::Bitmap clean;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  ChangeLog log;
+  ui::Bitmap shown(&log);
+  std::vector<uint32_t> before = PlainRendering(false);
+  for (int tick = 0; tick < 16; ++tick) {
+    SCOPED_TRACE("tick " + std::to_string(tick));
+    const double a = tick * 0.45;  // radians: the far end crosses a cell or two a tick
+    const std::vector<Stroke> strokes{
+        {150, 100, 40, 30, 6, 0x000000},  // a hand that stays
+        {150, 100, int(150 + 140 * std::sin(a)), int(100 - 95 * std::cos(a)), 3, 0xFFFFFF}};
+    log.rects.clear();
+    shown.Assign(clean);
+    DrawStrokes(shown.GetCanvas(), strokes);
+    shown.ReportChanges();
+    const std::vector<uint32_t> after = PixelsOf(shown);
+    EXPECT_EQ(Differences(after, PlainRendering(strokes)), 0);
+    long unreported = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        unreported += before[size_t(y) * kW + x] != after[size_t(y) * kW + x] && !log.Covers(x, y);
+    EXPECT_EQ(unreported, 0);
+    before = after;
+  }
 }
 
 // A long slanted line's box holds cells it never crosses: they stay

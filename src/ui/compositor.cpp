@@ -131,7 +131,7 @@ void Compositor::Invalidate(const std::vector<RECT>& parts) {
   ResolveMoves();
   if (!owner_.HandleAllocated() || parts.empty()) return;
   if (holding_) {
-    held_.insert(held_.end(), parts.begin(), parts.end());
+    for (const RECT& r : parts) held_.push_back(Held{nullptr, r});
     return;
   }
   if (parts.size() == 1) return owner_.InvalidateArea(parts[0]);
@@ -144,6 +144,12 @@ void Compositor::Invalidate(const std::vector<RECT>& parts) {
 }
 
 void Compositor::InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts) {
+  if (holding_) {
+    // Kept in the child's coordinates: wherever the move takes it, that is
+    // where they show.
+    for (const RECT& r : parts) held_.push_back(Held{&child, r});
+    return;
+  }
   RECT shown = child.BoundsRect();
   const RECT owner{0, 0, owner_.Width(), owner_.Height()};
   if (!IntersectRect(&shown, &shown, &owner)) return;
@@ -160,9 +166,10 @@ void Compositor::InvalidateChild(const GraphicControl& child, const std::vector<
 void Compositor::ChildMoved(const GraphicControl& child, const RECT& oldBounds) {
   if (!owner_.HandleAllocated()) return;
   // What was drawn before the move must be in the update region before
-  // pixels on screen are copied.
+  // pixels on screen are copied. What is held goes once the move is worked
+  // out, at the place the move took it.
   FlushPending();
-  ReleaseHeld();
+  holding_ = false;
   // A child moved twice in one batch counts from where it was first.
   const auto known = std::find_if(moves_.begin(), moves_.end(),
                                   [&child](const Move& m) { return m.child == &child; });
@@ -178,11 +185,12 @@ void Compositor::ResolveMoves() {
   if (moves_.empty()) return;
   std::vector<Move> moves;
   moves.swap(moves_);
-  if (!owner_.HandleAllocated() || ScrollMoved(moves)) return;
+  if (!owner_.HandleAllocated() || ScrollMoved(moves)) return ReleaseHeld();
   for (const Move& m : moves) {
     owner_.InvalidateArea(m.from);
     owner_.InvalidateArea(m.child->BoundsRect());
   }
+  ReleaseHeld();
 }
 
 bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
@@ -241,8 +249,6 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   dst = src;
   OffsetRect(&dst, dx, dy);
 
-  UniqueRegion stale(CreateRectRgn(0, 0, 0, 0));
-  const bool anyStale = GetUpdateRgn(hwnd, stale.get(), FALSE) > NULLREGION;
   // The copy invalidates the strip it uncovers itself, in the same request;
   // only what else needs a repaint is invalidated below, if anything. Wine
   // copies only the part of the source inside the clip rectangle and
@@ -258,15 +264,11 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   UniqueRegion copied = RectRegion(dst);
   CombineRgn(touched.get(), touched.get(), copied.get(), RGN_DIFF);
   CombineRgn(repaint.get(), repaint.get(), touched.get(), RGN_OR);
-  // Pixels copied from a place still waiting for its paint are stale too.
-  // Wine's copy marks them itself (the compositor test's change-then-move
-  // scenarios pass without this); the documented call does not promise it.
-  if (anyStale) {
-    UniqueRegion from = RectRegion(src);
-    CombineRgn(stale.get(), stale.get(), from.get(), RGN_AND);
-    OffsetRgn(stale.get(), dx, dy);
-    CombineRgn(repaint.get(), repaint.get(), stale.get(), RGN_OR);
-  }
+  // Pixels copied from a place still waiting for its paint are stale too:
+  // the copy moves the window's update region along with them, as Windows
+  // and Wine both do (the compositor test's change-then-move scenarios
+  // check it), so asking for that region here, a server request every
+  // step, adds nothing.
   // Controls above the lowest moved one that stayed were copied along or
   // copied over.
   for (size_t i = lowest + 1; i < children.size(); ++i) {
@@ -279,17 +281,50 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
     if (IntersectRect(&part, &r, &dst)) AddRect(repaint.get(), part);
     if (IntersectRect(&part, &moved, &dst)) AddRect(repaint.get(), part);
   }
-  if (CombineRgn(repaint.get(), repaint.get(), uncovered.get(), RGN_DIFF) != NULLREGION)
-    InvalidateRgn(hwnd, repaint.get(), FALSE);
+  int left = CombineRgn(repaint.get(), repaint.get(), uncovered.get(), RGN_DIFF);
+  // What was held goes in the same request, now that the copy is done.
+  if (const std::vector<RECT> held = TakeHeld(); !held.empty()) {
+    if (UniqueRegion more = RectsRegion(held))
+      left = CombineRgn(repaint.get(), repaint.get(), more.get(), RGN_OR);
+    else
+      Invalidate(held);
+  }
+  if (left != NULLREGION) InvalidateRgn(hwnd, repaint.get(), FALSE);
   return true;
 }
 
-void Compositor::ReleaseHeld() {
+std::vector<RECT> Compositor::TakeHeld() {
   holding_ = false;
-  if (held_.empty()) return;
+  std::vector<Held> held;
+  held.swap(held_);
   std::vector<RECT> parts;
-  parts.swap(held_);
-  Invalidate(parts);
+  parts.reserve(held.size());
+  const RECT owner{0, 0, owner_.Width(), owner_.Height()};
+  const std::vector<Control*>& children = owner_.Children();
+  for (const Held& h : held) {
+    RECT r = h.part;
+    if (h.child) {
+      // A child no longer ours (placed elsewhere) was repainted when it went.
+      if (std::find(children.begin(), children.end(), h.child) == children.end()) continue;
+      RECT shown = h.child->BoundsRect();
+      if (!IntersectRect(&shown, &shown, &owner)) continue;
+      OffsetRect(&r, h.child->Left(), h.child->Top());
+      if (!IntersectRect(&r, &r, &shown)) continue;
+    }
+    parts.push_back(r);
+  }
+  return parts;
+}
+
+void Compositor::ReleaseHeld() {
+  if (const std::vector<RECT> parts = TakeHeld(); !parts.empty()) Invalidate(parts);
+}
+
+void Compositor::ChildGone(const GraphicControl& child) {
+  ResolveMoves();
+  held_.erase(std::remove_if(held_.begin(), held_.end(),
+                             [&child](const Held& h) { return h.child == &child; }),
+              held_.end());
 }
 
 // --- MoveBatch --------------------------------------------------------------

@@ -111,6 +111,9 @@ class Compositor {
   void EndMoves();
   // Works out the repaint of the moves made so far.
   void ResolveMoves();
+  // A graphic child goes away: its moves are worked out, and nothing held
+  // points at it any more.
+  void ChildGone(const GraphicControl& child);
   // The window is gone, and what was on screen with it.
   void DropMoves() {
     moves_.clear();
@@ -129,7 +132,10 @@ class Compositor {
   };
   // One copy of what is on screen for all the moves, when they allow it.
   bool ScrollMoved(const std::vector<Move>& moves);
-  // Invalidates what was held, before a move copies the screen or a paint
+  // What was held, in the owner's coordinates as things stand now (a
+  // child's parts where the child is); nothing is held afterwards.
+  std::vector<RECT> TakeHeld();
+  // Invalidates what was held, once moves are worked out or before a paint
   // starts.
   void ReleaseHeld();
   bool PaintDirect(HDC dc, const RECT& area);
@@ -138,8 +144,12 @@ class Compositor {
   WinControl& owner_;
   std::vector<Move> moves_;  // not yet worked out
   int batches_ = 0;
+  struct Held {
+    const GraphicControl* child;  // null: the owner's own coordinates
+    RECT part;                    // else the child's
+  };
   bool holding_ = false;
-  std::vector<RECT> held_;  // owner coordinates
+  std::vector<Held> held_;
   // The buffer of PaintBuffered, kept between paints.
   UniqueMemoryDC bufferDC_;
   UniqueBitmap buffer_;

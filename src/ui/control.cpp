@@ -39,7 +39,7 @@ void Control::SetVisible(bool v) {
 GraphicControl::~GraphicControl() {
   Compositor::Forget(this);
   // A move not yet worked out is, while this is still a graphic control.
-  if (parent_) parent_->GetCompositor().ResolveMoves();
+  if (parent_) parent_->GetCompositor().ChildGone(*this);
 }
 
 void GraphicControl::SetBounds(int left, int top, int width, int height) {

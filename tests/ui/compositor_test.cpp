@@ -275,6 +275,12 @@ const Scenario kScenarios[] = {
       HeldBack(),
       Move(2, 1, 0),
       Paint()}},
+    // The band's step alone copies the screen: the held changes are
+    // painted where the copy took them, not where they were drawn.
+    {"HeldChangesGoWhereTheStepTookThem",
+     {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}},
+     {Hold(), Change(1, 100, 100, 140, 140), Change(0, 380, 50, 420, 90), HeldBack(), Batch(-1, 0),
+      Paint(), Hold(), Change(0, 350, 200, 400, 240), HeldBack(), Batch(1, 0), Paint()}},
     // ...or with a paint that comes first, and never later than that.
     {"HeldChangesGoWithAnEarlierPaint",
      {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}, {8, 8, 300, 40, false}},

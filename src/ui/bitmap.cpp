@@ -103,6 +103,7 @@ struct Bitmap::Cell {
   // dropped when the shared pixels may change.
   std::vector<uint8_t> snapshot;
   std::vector<LineDrawing> snapshotLines;
+  int sharedFills = 0;  // times filled from the shared pixels since the last drop
   // A DC of its own with the DIB selected and picture coordinates landing
   // in the cell, made on the first drawing: selecting each cell into one
   // DC in turn cost four calls a cell, every tick. Declared after the DIB,
@@ -118,6 +119,7 @@ struct Bitmap::Cell {
   void DropSnapshot() {
     snapshot = {};
     snapshotLines.clear();
+    sharedFills = 0;
   }
   // Ready to serve another cell, its DIB, DC and memory kept.
   void Recycle() {
@@ -128,6 +130,7 @@ struct Bitmap::Cell {
     drawn = unreportedGone = RECT{0, 0, 0, 0};
     snapshot.clear();
     snapshotLines.clear();
+    sharedFills = 0;
     dcIndex = -1;
   }
 };
@@ -296,6 +299,13 @@ void Bitmap::Realise(int index) const {
       for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
       c.linesInBits = 0;
+      // Filled from the shared rows once more (its first line moves every
+      // tick): from now on it starts from its own copy of them, one block
+      // of memory instead of 64 rows far apart.
+      if (++c.sharedFills > 1) {
+        c.snapshot.assign(c.bits, c.bits + kCellBytes);
+        c.snapshotLines.clear();
+      }
     }
     // Lines that stayed while later ones moved: the next fill may start
     // after them.
@@ -667,6 +677,16 @@ std::vector<uint8_t>& Composed() {
   static std::vector<uint8_t> rows;
   return rows;
 }
+
+// n pixels of 24 bits as 32 (blue, green, red, 0).
+void Expand(const uint8_t* from, uint8_t* to, int n) {
+  for (int i = 0; i < n; ++i, from += 3, to += 4) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+    to[3] = 0;
+  }
+}
 }  // namespace
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
@@ -694,34 +714,35 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     shared(s);
     return;
   }
-  // Rows with private cells are put together in memory first, the shared
-  // pixels with the cells' over them, and handed over in one call: the
-  // cost of a paint is in the calls, not in the bytes moved.
+  // Rows with private cells are put together in memory first, each pixel
+  // from its cell or else the shared rows, and handed over in one call:
+  // the cost of a paint is in the calls, not in the bytes moved. They go
+  // as 32 bits, what a true-colour screen holds: 24-bit rows cost the
+  // system a conversion of its own several times dearer than ours.
   auto composed = [&](const RECT& r) {
     const int w = r.right - r.left, rows = r.bottom - r.top;
-    const size_t stride = size_t(bmp::Stride(uint64_t(w), 24));
+    const size_t stride = size_t(w) * 4;
     std::vector<uint8_t>& buffer = Composed();
     if (buffer.size() < stride * rows) buffer.resize(stride * rows);
-    for (int row = r.top; row < r.bottom; ++row)
-      std::memcpy(buffer.data() + size_t(row - r.top) * stride, store_->Row(row) + 3 * r.left,
-                  size_t(3) * w);
-    for (int cellRow = r.top / kCell; cellRow * kCell < r.bottom; ++cellRow)
+    for (int cellRow = r.top / kCell; cellRow * kCell < r.bottom; ++cellRow) {
+      const int top = std::max(int(r.top), cellRow * kCell),
+                bottom = std::min(int(r.bottom), (cellRow + 1) * kCell);
       for (int col = r.left / kCell; col * kCell < r.right; ++col) {
         const int i = cellRow * CellColumns() + col;
         const Cell* c = cells_[i].get();
-        if (!c || !c->live) continue;
-        const RECT cell = CellRect(i);
-        RECT part;
-        IntersectRect(&part, &cell, &r);
-        for (int row = part.top; row < part.bottom; ++row)
-          std::memcpy(buffer.data() + size_t(row - r.top) * stride + 3 * (part.left - r.left),
-                      c->Row(row - cell.top) + 3 * (part.left - cell.left),
-                      size_t(3) * (part.right - part.left));
+        const bool own = c && c->live;
+        const int left = std::max(int(r.left), col * kCell),
+                  right = std::min(int(r.right), (col + 1) * kCell);
+        for (int row = top; row < bottom; ++row)
+          Expand(own ? c->Row(row - cellRow * kCell) + 3 * (left - col * kCell)
+                     : store_->Row(row) + 3 * left,
+                 buffer.data() + size_t(row - r.top) * stride + 4 * (left - r.left), right - left);
       }
-    info.header.biWidth = w;
-    info.header.biHeight = -rows;
+    }
+    DibInfo wide{};
+    FillInfo(wide, w, -rows, 32, {});
     SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, w, rows, 0, 0, 0, rows,
-                      buffer.data(), bmi, DIB_RGB_COLORS);
+                      buffer.data(), reinterpret_cast<BITMAPINFO*>(&wide), DIB_RGB_COLORS);
   };
   // Rows of cells run by run: a run with private cells is composed, a run
   // without goes straight from the shared pixels.

@@ -280,7 +280,10 @@ void Bitmap::Realise(int index) const {
   Cell& c = *cells_[index];
   auto drawTo = [&](size_t end) {
     if (c.linesInBits >= end) return;
-    DrawLinesOn(CellDC(c, index), c.lines.data() + c.linesInBits, end - c.linesInBits);
+    if (c.other) GdiFlush();  // what GDI drew on it lands before the lines over it
+    const RECT cell = CellRect(index);
+    for (size_t i = c.linesInBits; i < end; ++i)
+      DrawLineOnPixels(c.lines[i], c.bits, kCellStride, cell);
     c.linesInBits = end;
   };
   if (!c.filled) {

@@ -1,8 +1,12 @@
 #include "ui/canvas.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "ui/exception.h"
 
 namespace ui {
 
@@ -80,6 +84,126 @@ void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count) {
     }
     MoveToEx(dc, line.from.x, line.from.y, nullptr);
     ::LineTo(dc, line.to.x, line.to.y);
+  }
+}
+
+namespace {
+// The pixels one line sets, row by row: runs of columns in picture
+// coordinates.
+struct LineCoverage {
+  RECT bounds;
+  std::vector<uint32_t> rowStart;         // into runs; one more than the rows
+  std::vector<std::pair<int, int>> runs;  // [left, right)
+};
+
+struct LineHash {
+  size_t operator()(const LineDrawing& l) const {
+    uint64_t h = uint32_t(l.from.x) * 0x9E3779B1u ^ uint32_t(l.from.y);
+    h = h * 0x100000001B3ull ^ (uint32_t(l.to.x) * 0x85EBCA77u ^ uint32_t(l.to.y));
+    h = h * 0x100000001B3ull ^ (uint32_t(l.pen.lopnWidth.x) << 24 ^ l.pen.lopnColor);
+    return size_t(h ^ (h >> 29));
+  }
+};
+
+// Draws the line in white on a one-bit DIB of its bounds and reads back
+// the pixels set. What a pen sets does not depend on its colour or the
+// bitmap's format.
+LineCoverage Cover(const LineDrawing& line) {
+  LineCoverage c;
+  c.bounds = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
+  const int w = c.bounds.right - c.bounds.left, h = c.bounds.bottom - c.bounds.top;
+  // One scratch DIB, grown to the largest line so far. GUI thread only.
+  static UniqueMemoryDC dc;
+  static UniqueBitmap dib;
+  static SelectGuard selected;
+  static uint8_t* bits = nullptr;
+  static int scratchW = 0, scratchH = 0;
+  if (!dc) dc.reset(CreateCompatibleDC(nullptr));
+  if (w > scratchW || h > scratchH) {
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[2];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = std::max(w, scratchW);
+    info.header.biHeight = -std::max(h, scratchH);
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 1;
+    info.header.biClrUsed = 2;
+    info.colors[1] = RGBQUAD{255, 255, 255, 0};
+    void* p = nullptr;
+    UniqueBitmap grown(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                        DIB_RGB_COLORS, &p, nullptr, 0));
+    if (!grown || !p || !dc) ThrowOutOfMemory();
+    selected.Select(dc.get(), grown.get());
+    dib = std::move(grown);
+    bits = static_cast<uint8_t*>(p);
+    scratchW = int(info.header.biWidth);
+    scratchH = -int(info.header.biHeight);
+  }
+  const size_t stride = size_t((scratchW + 31) / 32) * 4;
+  GdiFlush();
+  std::memset(bits, 0, stride * size_t(h));
+  SetViewportOrgEx(dc.get(), -c.bounds.left, -c.bounds.top, nullptr);
+  LOGPEN white = line.pen;
+  white.lopnColor = RGB(255, 255, 255);
+  {
+    SelectGuard pen(dc.get(), PenFor(white));
+    MoveToEx(dc.get(), line.from.x, line.from.y, nullptr);
+    ::LineTo(dc.get(), line.to.x, line.to.y);
+  }
+  GdiFlush();
+  c.rowStart.reserve(size_t(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    c.rowStart.push_back(uint32_t(c.runs.size()));
+    const uint8_t* row = bits + size_t(y) * stride;
+    for (int x = 0; x < w;) {
+      if (row[x >> 3] == 0 && (x & 7) == 0) {
+        x += 8;
+        continue;
+      }
+      if (!(row[x >> 3] & (0x80 >> (x & 7)))) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < w && (row[x >> 3] & (0x80 >> (x & 7)))) ++x;
+      c.runs.emplace_back(c.bounds.left + from, c.bounds.left + x);
+    }
+  }
+  c.rowStart.push_back(uint32_t(c.runs.size()));
+  return c;
+}
+
+// The coverage of the lines drawn lately: a hand tick asks for each of a
+// few dozen lines in every cell it crosses, and for the same lines on the
+// next tick where the hands stayed. GUI thread only.
+const LineCoverage& CoverageOf(const LineDrawing& line) {
+  static std::unordered_map<LineDrawing, LineCoverage, LineHash> known;
+  if (auto it = known.find(line); it != known.end()) return it->second;
+  constexpr size_t kMaxKnown = 1024;
+  if (known.size() >= kMaxKnown) known.clear();
+  return known.emplace(line, Cover(line)).first->second;
+}
+}  // namespace
+
+void DrawLineOnPixels(const LineDrawing& line, uint8_t* bits, size_t stride, const RECT& area) {
+  const LineCoverage& c = CoverageOf(line);
+  RECT part;
+  if (!IntersectRect(&part, &c.bounds, &area)) return;
+  const uint8_t b = GetBValue(line.pen.lopnColor), g = GetGValue(line.pen.lopnColor),
+                r = GetRValue(line.pen.lopnColor);
+  for (int y = part.top; y < part.bottom; ++y) {
+    const size_t row = size_t(y - c.bounds.top);
+    uint8_t* out = bits + size_t(y - area.top) * stride;
+    for (uint32_t i = c.rowStart[row]; i < c.rowStart[row + 1]; ++i) {
+      const int from = std::max(c.runs[i].first, int(area.left)),
+                to = std::min(c.runs[i].second, int(area.right));
+      for (int x = from; x < to; ++x) {
+        uint8_t* px = out + size_t(3) * (x - area.left);
+        px[0] = b, px[1] = g, px[2] = r;
+      }
+    }
   }
 }
 

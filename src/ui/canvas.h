@@ -23,6 +23,12 @@ struct LineDrawing {
 bool operator==(const LineDrawing& a, const LineDrawing& b);
 // Draws it on dc with a pen of its own, leaving the DC as it was.
 void DrawLineOn(HDC dc, const LineDrawing& line);
+// The same on 24-bit top-down pixels that hold the picture's rectangle
+// area (stride bytes a row): only what falls within area is written, the
+// very pixels GDI would set there. The pixels a line sets are worked out
+// once by GDI and kept for a while, so a line across many cells costs one
+// drawing, not one a cell.
+void DrawLineOnPixels(const LineDrawing& line, uint8_t* bits, size_t stride, const RECT& area);
 // The same for count lines in order, a pen selected once for lines in a
 // row that share it.
 void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count);

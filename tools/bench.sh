@@ -78,7 +78,7 @@ cd "$root"
   saver_exe="${HORALUX_BENCH_SAVER:-$root/build/win32/horalux.scr}"  # the 200 % block's
   bench_dir="$root/build/bench"
   rounds="${HORALUX_BENCH_ROUNDS:-3}" warm="${HORALUX_BENCH_WARMUP:-8}" span="${HORALUX_BENCH_SECONDS:-20}"
-  hz=$(getconf CLK_TCK)
+  hz=1000000000  # cpu_ticks counts nanoseconds
   map_width=5006
   xvfb=""
   labels=()
@@ -115,7 +115,12 @@ cd "$root"
     esac
   }
 
-  cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+  # CPU time of a process in nanoseconds: the scheduler's own count, summed
+  # over its threads. The clock ticks of /proc/PID/stat come in 10 ms: over
+  # a round a wineserver gets a dozen of them, too coarse for a ratio.
+  cpu_ticks() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f\n", ns}'
+  }
   in_prefix() { { tr '\0' '\n' <"/proc/$1/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$2"; }
   # The process of the given prefix whose command line holds the pattern,
   # the one with the most resident memory (Wine's launcher stubs have little).
@@ -132,7 +137,7 @@ cd "$root"
     (export WINEPREFIX="$bench_dir/prefix-$1"; horalux_wine_env "$root"; wineserver -w)
   }
   # One round: start, warm up, measure, quit with a typed key. Prints
-  # "ticks_total seconds rss_kb hwm_kb exit_code" on stdout.
+  # "cpu_ns seconds rss_kb hwm_kb exit_code" on stdout.
   measure_round() {
     local name="$1" exe="$2" prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0
     shift 2

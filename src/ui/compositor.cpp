@@ -17,9 +17,8 @@ void PendingChanges::Add(const RECT& r) {
   const int k = cellSize_;
   if (r.left >= 0 && r.top >= 0 && r.left / k == (r.right - 1) / k &&
       r.top / k == (r.bottom - 1) / k) {
-    const uint64_t cell = uint64_t(r.top / k) << 32 | uint32_t(r.left / k);
-    auto [it, fresh] = cells_.emplace(cell, r);
-    if (!fresh) UnionRect(&it->second, &it->second, &r);
+    cells_.push_back(CellPart{uint64_t(r.top / k) << 32 | uint32_t(r.left / k), r});
+    if (cells_.size() > kMaxCellParts) JoinCells();
     return;
   }
   RECT merged = r;
@@ -49,9 +48,23 @@ void PendingChanges::Add(const RECT& r) {
 std::vector<RECT> PendingChanges::Take() {
   std::vector<RECT> parts;
   parts.swap(parts_);
-  for (const auto& cell : cells_) parts.push_back(cell.second);
+  JoinCells();
+  for (const CellPart& c : cells_) parts.push_back(c.part);
   cells_.clear();
   return parts;
+}
+
+void PendingChanges::JoinCells() {
+  std::sort(cells_.begin(), cells_.end(),
+            [](const CellPart& a, const CellPart& b) { return a.cell < b.cell; });
+  size_t out = 0;
+  for (size_t i = 0; i < cells_.size(); ++out) {
+    CellPart joined = cells_[i];
+    for (++i; i < cells_.size() && cells_[i].cell == joined.cell; ++i)
+      UnionRect(&joined.part, &joined.part, &cells_[i].part);
+    cells_[out] = joined;
+  }
+  cells_.resize(out);
 }
 
 // --- Waiting flushes --------------------------------------------------------

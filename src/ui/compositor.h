@@ -30,7 +30,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "ui/handle.h"
@@ -55,8 +54,17 @@ class PendingChanges {
   // Past this many separate large parts one box over all of them costs
   // less than the parts' bookkeeping.
   static constexpr size_t kMaxParts = 64;
+  struct CellPart {
+    uint64_t cell;
+    RECT part;
+  };
+  // Parts within one cell are kept as they come, and joined per cell when
+  // taken or when this many wait: sorting a list costs a hand tick less
+  // than a map of cells.
+  static constexpr size_t kMaxCellParts = 4096;
+  void JoinCells();
   int cellSize_;
-  std::unordered_map<uint64_t, RECT> cells_;
+  std::vector<CellPart> cells_;  // joined per cell when taken
   std::vector<RECT> parts_;
 };
 

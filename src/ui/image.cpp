@@ -9,6 +9,13 @@ Image::Image() {
 
 void Image::BitmapChanged(const RECT& r) {
   if (!parent_ || !visible_ || IsRectEmpty(&r)) return;
+  // What lies off the parent has nothing on screen to repaint (the band's
+  // other picture, mostly): once it comes into view it is painted as it
+  // is then.
+  RECT shown = r;
+  OffsetRect(&shown, left_, top_);
+  const RECT owner{0, 0, parent_->Width(), parent_->Height()};
+  if (!IntersectRect(&shown, &shown, &owner)) return;
   changed_.Add(r);
   DeferInvalidation();
 }

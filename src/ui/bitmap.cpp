@@ -113,6 +113,11 @@ struct Bitmap::Cell {
   int dcIndex = -1;  // the cell whose coordinates dc's origin is set for
 
   uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
+  // Whether its pixels differ from the shared ones anywhere in area.
+  bool ShowsIn(const RECT& area) const {
+    RECT both;
+    return live && IntersectRect(&both, &drawn, &area);
+  }
   void MakeDib() {
     if (!dib) dib = NewDib(nullptr, kCell, kCell, 24, {}, bits);
   }
@@ -325,14 +330,15 @@ void Bitmap::Realise(int index) const {
   drawTo(c.lines.size());
 }
 
-void Bitmap::RealiseIn(const RECT& area) const {
+void Bitmap::RealiseIn(const RECT& area, bool shownOnly) const {
   RECT r;
   const RECT picture{0, 0, width_, height_};
   if (liveCells_ == 0 || !IntersectRect(&r, &area, &picture)) return;
   for (int row = r.top / kCell; row * kCell < r.bottom; ++row)
     for (int col = r.left / kCell; col * kCell < r.right; ++col) {
       const int i = row * CellColumns() + col;
-      if (cells_[i] && cells_[i]->live) Realise(i);
+      const Cell* c = cells_[i].get();
+      if (c && (shownOnly ? c->ShowsIn(r) : c->live)) Realise(i);
     }
 }
 
@@ -697,7 +703,10 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
-  RealiseIn(s);
+  // Only cells whose drawings reach the area count: elsewhere a cell
+  // holds the shared pixels (a strip a step uncovers often crosses a
+  // dial's cells beside its hands).
+  RealiseIn(s, true);
   GdiFlush();
   DibInfo info{};
   FillInfo(info, width_, 1, bitCount_, colors_);
@@ -733,7 +742,7 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
       for (int col = r.left / kCell; col * kCell < r.right; ++col) {
         const int i = cellRow * CellColumns() + col;
         const Cell* c = cells_[i].get();
-        const bool own = c && c->live;
+        const bool own = c && c->ShowsIn(r);
         const int left = std::max(int(r.left), col * kCell),
                   right = std::min(int(r.right), (col + 1) * kCell);
         for (int row = top; row < bottom; ++row)
@@ -752,7 +761,7 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   auto hasCells = [&](int cellRow) {
     for (int col = s.left / kCell; col * kCell < s.right; ++col) {
       const Cell* c = cells_[size_t(cellRow) * CellColumns() + col].get();
-      if (c && c->live) return true;
+      if (c && c->ShowsIn(s)) return true;
     }
     return false;
   };
@@ -776,7 +785,7 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     auto liveColumn = [&](int col) {
       for (int r = row; r < end; ++r) {
         const Cell* c = cells_[size_t(r) * CellColumns() + col].get();
-        if (c && c->live) return true;
+        if (c && c->ShowsIn(s)) return true;
       }
       return false;
     };

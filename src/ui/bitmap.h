@@ -154,7 +154,8 @@ class Bitmap : private CanvasTarget {
   void ForCellsIn(const RECT& area, PartIn&& partIn, Visit&& visit);
   // Gives a live cell its pixels: the shared ones, then the drawings kept.
   void Realise(int index) const;
-  void RealiseIn(const RECT& r) const;
+  // shownOnly: only the cells whose drawings reach r.
+  void RealiseIn(const RECT& r, bool shownOnly = false) const;
   // The cell's own DC, made on the first ask.
   HDC CellDC(Cell& c, int index) const;
   // The cell in slot is not needed any more: kept for a new one while

@@ -59,8 +59,12 @@ cd "$root"
 # the same way (under Wine one direction of the screen copy costs more than
 # the other), in alternating rounds: CPU of the program, its own wineserver
 # and the X server over a window after a warm-up, and the program's
-# resident memory. The run mode is fixed_start_saver, the saver's run with
-# the start place and direction given: each case is a kind of place (the
+# resident memory. With HORALUX_BENCH_TOGETHER=1 a round's programs run at
+# once instead, each with an X server of its own, over the same seconds:
+# the machine's load then falls on all alike, which tells builds apart
+# more surely, though programs that run together also share the caches.
+# The run mode is fixed_start_saver, the saver's run with the start place and
+# direction given: each case is a kind of place (the
 # seam on screen or not, either direction), and the random case draws one
 # per round as the saver would, the same for every program of the round.
 # HORALUX_BENCH_BUILDS lists the builds measured in the same rounds, as
@@ -181,6 +185,89 @@ cd "$root"
       "$(awk -v k="$rss" 'BEGIN {print k / 1024}')" "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" "$rc" >&2
     echo "$((p1 - p0 + w1 - w0 + x1 - x0)) $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}') $rss $hwm $rc"
   }
+  # The programs of one round at once, each on an X server and in a prefix
+  # of its own, measured over the same seconds: what the machine's load
+  # does to one of them it does to all (taken in turn, a round's programs
+  # differed by up to a fifth from load alone). One word per program,
+  # "name|exe|arguments"; appends "cpu_ns seconds rss_kb hwm_kb exit_code"
+  # to $bench_dir/rounds-NAME for each.
+  measure_together() {
+    local -a names=() exes=() args=() displays=() xpids=() launchers=() pids=() servers=()
+    local -a p0=() w0=() x0=() t0=() p1=() w1=() x1=() t1=() rss=() hwm=() rcs=()
+    local spec i prefix pid server
+    for spec in "$@"; do
+      names+=("${spec%%|*}")
+      spec="${spec#*|}"
+      exes+=("${spec%%|*}")
+      args+=("${spec#*|}")
+    done
+    for i in "${!names[@]}"; do
+      HORALUX_XVFB_PID=""
+      horalux_start_xvfb "${geometry}x24"
+      displays[i]=$DISPLAY
+      xpids[i]=$HORALUX_XVFB_PID
+      # shellcheck disable=SC2086
+      DISPLAY="${displays[i]}" WINEPREFIX="$bench_dir/prefix-${names[i]}" \
+        wine "${exes[i]}" ${args[i]} >/dev/null 2>&1 &
+      launchers[i]=$!
+    done
+    HORALUX_XVFB_PID=""
+    for i in "${!names[@]}"; do
+      prefix="$bench_dir/prefix-${names[i]}" pid="" server=""
+      for _ in $(seq 200); do
+        pid="$(find_in_prefix "$(basename "${exes[i]}")" "$prefix")"
+        server="$(pgrep -x wineserver32 | while read -r s; do
+          if in_prefix "$s" "$prefix"; then echo "$s"; break; fi
+        done || true)"
+        [ -n "$pid" ] && [ -n "$server" ] && break
+        sleep 0.1
+      done
+      if [ -z "$pid" ] || [ -z "$server" ]; then
+        echo "  ${names[i]}: program or its wineserver not found" >&2
+        for j in "${!names[@]}"; do
+          kill "${launchers[j]}" 2>/dev/null || true
+          WINEPREFIX="$bench_dir/prefix-${names[j]}" wineserver -k >/dev/null 2>&1 || true
+          kill "${xpids[j]}" 2>/dev/null || true
+        done
+        return 1
+      fi
+      pids[i]=$pid
+      servers[i]=$server
+    done
+    sleep "$warm"
+    for i in "${!names[@]}"; do
+      t0[i]=$EPOCHREALTIME p0[i]=$(cpu_ticks "${pids[i]}") w0[i]=$(cpu_ticks "${servers[i]}") x0[i]=$(cpu_ticks "${xpids[i]}")
+    done
+    sleep "$span"
+    for i in "${!names[@]}"; do
+      t1[i]=$EPOCHREALTIME p1[i]=$(cpu_ticks "${pids[i]}") w1[i]=$(cpu_ticks "${servers[i]}") x1[i]=$(cpu_ticks "${xpids[i]}")
+    done
+    for i in "${!names[@]}"; do
+      rss[i]=$(awk '/^VmRSS/ {print $2}' "/proc/${pids[i]}/status")
+      hwm[i]=$(awk '/^VmHWM/ {print $2}' "/proc/${pids[i]}/status")
+      DISPLAY="${displays[i]}" xdotool key a
+    done
+    for i in "${!names[@]}"; do
+      rcs[i]=0
+      for _ in $(seq 100); do kill -0 "${launchers[i]}" 2>/dev/null || break; sleep 0.1; done
+      if kill -0 "${launchers[i]}" 2>/dev/null; then
+        rcs[i]=timeout
+        WINEPREFIX="$bench_dir/prefix-${names[i]}" wineserver -k >/dev/null 2>&1 || true
+      fi
+      wait "${launchers[i]}" || rcs[i]=$?
+      # The prefix's wineserver and desktop go with the round's X server.
+      WINEPREFIX="$bench_dir/prefix-${names[i]}" wineserver -k >/dev/null 2>&1 || true
+      kill "${xpids[i]}" 2>/dev/null || true
+      wait "${xpids[i]}" 2>/dev/null || true
+      share() { awk -v d="$1" -v hz="$hz" -v a="${t0[i]}" -v b="${t1[i]}" 'BEGIN {print 100 * d / hz / (b - a)}'; }
+      printf '    %-10s cpu %5.1f %% (program %4.1f, wineserver %4.1f, X %4.1f)  VmRSS %6.1f MB  VmHWM %6.1f MB  exit %s\n' \
+        "${names[i]}" "$(share $((p1[i] - p0[i] + w1[i] - w0[i] + x1[i] - x0[i])))" \
+        "$(share $((p1[i] - p0[i])))" "$(share $((w1[i] - w0[i])))" "$(share $((x1[i] - x0[i])))" \
+        "$(awk -v k="${rss[i]}" 'BEGIN {print k / 1024}')" "$(awk -v k="${hwm[i]}" 'BEGIN {print k / 1024}')" "${rcs[i]}" >&2
+      echo "$((p1[i] - p0[i] + w1[i] - w0[i] + x1[i] - x0[i])) $(awk -v a="${t0[i]}" -v b="${t1[i]}" 'BEGIN {print b - a}') ${rss[i]} ${hwm[i]} ${rcs[i]}" \
+        >>"$bench_dir/rounds-${names[i]}"
+    done
+  }
   # Per-round ratios of a build against the reference, their median and
   # largest, and the memory above the reference's (largest VmRSS of each).
   report_case() {  # geometry case label file-of-build-rounds file-of-reference-rounds
@@ -220,6 +307,14 @@ cd "$root"
       for round in $(seq "$rounds"); do
         case_start "$case" "$width"
         echo "  round $round: img1 at $img1_left, moving $direction" >&2
+        if [ "${HORALUX_BENCH_TOGETHER:-0}" != 0 ]; then
+          programs=("reference|$ref_exe|$direction 1")
+          for b in "${builds[@]}"; do
+            programs+=("${b%%=*}|${b#*=}/tests/display/fixed_start_saver.exe|$img1_left $direction${still:+ $still}")
+          done
+          WINEDEBUG=-all measure_together "${programs[@]}"
+          continue
+        fi
         # Alternate which goes first, so that a drift in the machine's load
         # falls on all alike.
         order=("${labels[@]}" reference)

@@ -243,6 +243,15 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
 
   RECT client;
   GetClientRect(hwnd, &client);
+  if (CoveredTheWholeArea(moves, client, lowest)) {
+    // The band's every step: its pictures filled the window, and nothing
+    // shows above them. One copy of the whole area leaves only the strip
+    // it uncovers to repaint, which the copy invalidates itself: the plain
+    // call, and no region worked out.
+    ScrollWindowEx(hwnd, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    if (const std::vector<RECT> held = TakeHeld(); !held.empty()) Invalidate(held);
+    return true;
+  }
   // Their old places on screen must make one rectangle (pictures side by
   // side), so that one copy moves them all; and everything they touched.
   UniqueRegion before(CreateRectRgn(0, 0, 0, 0)), touched(CreateRectRgn(0, 0, 0, 0));
@@ -303,6 +312,29 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
       Invalidate(held);
   }
   if (left != NULLREGION) InvalidateRgn(hwnd, repaint.get(), FALSE);
+  return true;
+}
+
+bool Compositor::CoveredTheWholeArea(const std::vector<Move>& moves, const RECT& client,
+                                     size_t lowest) const {
+  // Their old places, apart and within the area, adding up to all of it.
+  long long covered = 0;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    RECT part, both;
+    if (!IntersectRect(&part, &moves[i].from, &client)) continue;
+    for (size_t j = 0; j < i; ++j)
+      if (IntersectRect(&both, &moves[j].from, &part)) return false;
+    covered += 1LL * (part.right - part.left) * (part.bottom - part.top);
+  }
+  if (covered != 1LL * (client.right - client.left) * (client.bottom - client.top)) return false;
+  // Above the lowest moved one, only moved ones show.
+  const std::vector<Control*>& children = owner_.Children();
+  for (size_t i = lowest + 1; i < children.size(); ++i) {
+    const Control* c = children[i];
+    if (c->Visible() && std::none_of(moves.begin(), moves.end(),
+                                     [c](const Move& m) { return m.child == c; }))
+      return false;
+  }
   return true;
 }
 

@@ -226,6 +226,13 @@ const Scenario kScenarios[] = {
      {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}},
      {Batch(-1, 0), Paint(), Batch(-1, 0), Batch(-1, 0), Paint(), Batch(1, 0), Paint(), Batch(2, 0),
       Batch(0, 1), Paint()}},
+    // A band that fills the panel, as on a screen the map covers: the
+    // steps copy the whole panel.
+    {"BatchFillingThePanel",
+     {{-300, 0, 500, kPanelH, true}, {200, 0, 500, kPanelH, true}, {8, 8, 300, 40, false}},
+     {Batch(-1, 0), Paint(), Hide(2), Batch(-1, 0), Paint(), Batch(2, 0), Paint(), Hold(),
+      Change(1, 100, 100, 140, 140), Change(0, 380, 50, 420, 90), HeldBack(), Batch(1, 0), Paint(),
+      Batch(0, 1), Paint(), Show(2), Batch(-1, 0), Paint()}},
     {"BatchUnderASeeThrough",
      {{-300, 20, 500, 260, true}, {200, 20, 500, 260, true}, {8, 8, 300, 40, false}},
      {Batch(-1, 0), Paint(), Change(1, 0, 0, 500, 30), Batch(1, 0), Paint(), Hide(2), Batch(1, 0),

@@ -331,8 +331,8 @@ bool Compositor::CoveredTheWholeArea(const std::vector<Move>& moves, const RECT&
   const std::vector<Control*>& children = owner_.Children();
   for (size_t i = lowest + 1; i < children.size(); ++i) {
     const Control* c = children[i];
-    if (c->Visible() && std::none_of(moves.begin(), moves.end(),
-                                     [c](const Move& m) { return m.child == c; }))
+    if (c->Visible() &&
+        std::none_of(moves.begin(), moves.end(), [c](const Move& m) { return m.child == c; }))
       return false;
   }
   return true;

@@ -142,8 +142,7 @@ class Compositor {
   bool ScrollMoved(const std::vector<Move>& moves);
   // Whether the moved children's old places filled the client area, with
   // nothing but moved children above the lowest of them.
-  bool CoveredTheWholeArea(const std::vector<Move>& moves, const RECT& client,
-                           size_t lowest) const;
+  bool CoveredTheWholeArea(const std::vector<Move>& moves, const RECT& client, size_t lowest) const;
   // What was held, in the owner's coordinates as things stand now (a
   // child's parts where the child is); nothing is held afterwards.
   std::vector<RECT> TakeHeld();

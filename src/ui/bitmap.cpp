@@ -149,6 +149,10 @@ size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawin
 
 // Past this many waiting drawings a cell is drawn on at once.
 constexpr size_t kMaxLater = 64;
+// An area of at most this many pixels is painted in one call, composed
+// whole where it has private cells (a call costs about what composing
+// some ten thousand pixels does, measured under Wine).
+constexpr long long kComposeWhole = 4 * Bitmap::kCell * Bitmap::kCell;
 // Cells given up and kept for the next new ones: second hands leave a few
 // cells and enter as many every tick, and a cell's DIB and DC cost more to
 // make and free than to keep.
@@ -766,6 +770,18 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     return false;
   };
   const int last = (s.bottom - 1) / kCell;
+  // A small area (the strip a step uncovers, a piece of a hand tick) goes
+  // in one call, composed whole if a cell shows in it: composing a few
+  // thousand pixels costs less than a call more.
+  if (1LL * (s.right - s.left) * (s.bottom - s.top) <= kComposeWhole) {
+    bool withCells = false;
+    for (int row = s.top / kCell; row <= last && !withCells; ++row) withCells = hasCells(row);
+    if (withCells)
+      composed(s);
+    else
+      shared(s);
+    return;
+  }
   for (int row = s.top / kCell; row <= last;) {
     const bool withCells = hasCells(row);
     int end = row + 1;

@@ -137,6 +137,21 @@ cd "$root"
     done
     echo "$best"
   }
+  # Waits up to 20 s for the program (exe) of the prefix and the prefix's
+  # wineserver to run; sets the caller's pid and server, empty if not found.
+  await_program() {  # exe prefix
+    pid="" server=""
+    for _ in $(seq 200); do
+      pid="$(find_in_prefix "$(basename "$1")" "$2")"
+      # The first of this prefix (no head: under pipefail its early exit
+      # would fail the loop that still writes).
+      server="$(pgrep -x wineserver32 | while read -r s; do
+        if in_prefix "$s" "$2"; then echo "$s"; break; fi
+      done || true)"
+      [ -n "$pid" ] && [ -n "$server" ] && return 0
+      sleep 0.1
+    done
+  }
   prepare_prefix() {  # a prefix that exists and draws its own window frames
     (export WINEPREFIX="$bench_dir/prefix-$1"; horalux_wine_env "$root"; wineserver -w)
   }
@@ -147,16 +162,7 @@ cd "$root"
     shift 2
     WINEPREFIX="$prefix" wine "$exe" "$@" >/dev/null 2>&1 &
     launcher=$!
-    for _ in $(seq 200); do
-      pid="$(find_in_prefix "$(basename "$exe")" "$prefix")"
-      # The first of this prefix (no head: under pipefail its early exit
-      # would fail the loop that still writes).
-      server="$(pgrep -x wineserver32 | while read -r s; do
-        if in_prefix "$s" "$prefix"; then echo "$s"; break; fi
-      done || true)"
-      [ -n "$pid" ] && [ -n "$server" ] && break
-      sleep 0.1
-    done
+    await_program "$exe" "$prefix"
     if [ -z "$pid" ] || [ -z "$server" ]; then
       echo "  $name: program or its wineserver not found" >&2
       kill "$launcher" 2>/dev/null || true
@@ -213,15 +219,8 @@ cd "$root"
     done
     HORALUX_XVFB_PID=""
     for i in "${!names[@]}"; do
-      prefix="$bench_dir/prefix-${names[i]}" pid="" server=""
-      for _ in $(seq 200); do
-        pid="$(find_in_prefix "$(basename "${exes[i]}")" "$prefix")"
-        server="$(pgrep -x wineserver32 | while read -r s; do
-          if in_prefix "$s" "$prefix"; then echo "$s"; break; fi
-        done || true)"
-        [ -n "$pid" ] && [ -n "$server" ] && break
-        sleep 0.1
-      done
+      prefix="$bench_dir/prefix-${names[i]}"
+      await_program "${exes[i]}" "$prefix"
       if [ -z "$pid" ] || [ -z "$server" ]; then
         echo "  ${names[i]}: program or its wineserver not found" >&2
         for j in "${!names[@]}"; do

@@ -142,6 +142,25 @@ struct ChangeLog : ui::BitmapObserver {
   }
 };
 
+// One hand tick: the clean picture again with the strokes drawn on it. Its
+// pixels must be the plain rendering's, and every pixel that changed since
+// the last tick (before) must have been reported.
+void ExpectTick(ui::Bitmap& shown, const ui::Bitmap& clean, const std::vector<Stroke>& strokes,
+                ChangeLog& log, std::vector<uint32_t>& before) {
+  log.rects.clear();
+  shown.Assign(clean);
+  DrawStrokes(shown.GetCanvas(), strokes);
+  shown.ReportChanges();
+  const std::vector<uint32_t> after = PixelsOf(shown);
+  EXPECT_EQ(Differences(after, PlainRendering(strokes)), 0);
+  long unreported = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      unreported += before[size_t(y) * kW + x] != after[size_t(y) * kW + x] && !log.Covers(x, y);
+  EXPECT_EQ(unreported, 0);
+  before = after;
+}
+
 const std::vector<uint8_t>& PatternFile() {
   static const std::vector<uint8_t> f = PatternBmp(kW, kH);
   return f;
@@ -398,18 +417,7 @@ TEST(Bitmap, TicksWhereLaterLinesMoveGiveThePlainPixels) {
   int tick = 0;
   for (const std::vector<Stroke>& strokes : ticks) {
     SCOPED_TRACE("tick " + std::to_string(++tick));
-    log.rects.clear();
-    shown.Assign(clean);
-    DrawStrokes(shown.GetCanvas(), strokes);
-    shown.ReportChanges();
-    const std::vector<uint32_t> after = PixelsOf(shown);
-    EXPECT_EQ(Differences(after, PlainRendering(strokes)), 0);
-    long unreported = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        unreported += before[size_t(y) * kW + x] != after[size_t(y) * kW + x] && !log.Covers(x, y);
-    EXPECT_EQ(unreported, 0);
-    before = after;
+    ExpectTick(shown, clean, strokes, log, before);
   }
   // Another picture underneath: no cell starts from what it kept of the
   // first one, nor from its snapshot of the lines that stayed.
@@ -442,18 +450,7 @@ TEST(Bitmap, ASweepingHandGivesThePlainPixelsEveryTick) {
     const std::vector<Stroke> strokes{
         {150, 100, 40, 30, 6, 0x000000},  // a hand that stays
         {150, 100, int(150 + 140 * std::sin(a)), int(100 - 95 * std::cos(a)), 3, 0xFFFFFF}};
-    log.rects.clear();
-    shown.Assign(clean);
-    DrawStrokes(shown.GetCanvas(), strokes);
-    shown.ReportChanges();
-    const std::vector<uint32_t> after = PixelsOf(shown);
-    EXPECT_EQ(Differences(after, PlainRendering(strokes)), 0);
-    long unreported = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        unreported += before[size_t(y) * kW + x] != after[size_t(y) * kW + x] && !log.Covers(x, y);
-    EXPECT_EQ(unreported, 0);
-    before = after;
+    ExpectTick(shown, clean, strokes, log, before);
   }
 }
 

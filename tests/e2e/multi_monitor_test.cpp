@@ -173,7 +173,10 @@ class TwoMonitors : public testing::TestWithParam<Ending> {
       // The map has thousands of colours; a desktop or a black panel few.
       EXPECT_GT(colours, 1000u) << look.monitor << ": no map on this monitor";
       EXPECT_GT(s.match, 0.9) << look.monitor << ": the picture changed, not just moved";
-      EXPECT_GE(std::abs(perSecond), 6.0) << look.monitor << ": the band does not drift";
+      // Ten pixels a second as drawn; a machine busy with other tests delays
+      // Wine's timer messages, and steps come late (5.7 px/s measured with
+      // eight tests at once), so the floor only tells drifting from not.
+      EXPECT_GE(std::abs(perSecond), 4.0) << look.monitor << ": the band does not drift";
       EXPECT_LE(std::abs(perSecond), 13.0) << look.monitor << ": the band drifts too fast";
     }
   }

@@ -200,12 +200,12 @@ cd "$root"
   measure_together() {
     local -a names=() exes=() args=() displays=() xpids=() launchers=() pids=() servers=()
     local -a p0=() w0=() x0=() t0=() p1=() w1=() x1=() t1=() rss=() hwm=() rcs=()
-    local spec i prefix pid server
-    for spec in "$@"; do
-      names+=("${spec%%|*}")
-      spec="${spec#*|}"
-      exes+=("${spec%%|*}")
-      args+=("${spec#*|}")
+    local entry i prefix pid server
+    for entry in "$@"; do
+      names+=("${entry%%|*}")
+      entry="${entry#*|}"
+      exes+=("${entry%%|*}")
+      args+=("${entry#*|}")
     done
     for i in "${!names[@]}"; do
       HORALUX_XVFB_PID=""

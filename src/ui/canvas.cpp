@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/bit_runs.h"
 #include "ui/exception.h"
 
 namespace ui {
@@ -156,20 +157,7 @@ LineCoverage Cover(const LineDrawing& line) {
   c.rowStart.reserve(size_t(h) + 1);
   for (int y = 0; y < h; ++y) {
     c.rowStart.push_back(uint32_t(c.runs.size()));
-    const uint8_t* row = bits + size_t(y) * stride;
-    for (int x = 0; x < w;) {
-      if (row[x >> 3] == 0 && (x & 7) == 0) {
-        x += 8;
-        continue;
-      }
-      if (!(row[x >> 3] & (0x80 >> (x & 7)))) {
-        ++x;
-        continue;
-      }
-      const int from = x;
-      while (x < w && (row[x >> 3] & (0x80 >> (x & 7)))) ++x;
-      c.runs.emplace_back(c.bounds.left + from, c.bounds.left + x);
-    }
+    bmp::AppendSetRuns(bits + size_t(y) * stride, w, c.bounds.left, c.runs);
   }
   c.rowStart.push_back(uint32_t(c.runs.size()));
   return c;

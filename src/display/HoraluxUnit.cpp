@@ -72,6 +72,8 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   Panelbild.SetParent(this);
   Panelbild.SetBounds(0, 0, 688, 768);
   Panelbild.align = ui::Align::Client;
+  // The band's every step is a paint; in the window's own it costs less.
+  Panelbild.sharesParentWindow = true;
   Panelbild.color = 0x000000;
   Panelbild.font.name = "MS Sans Serif";
   Panelbild.font.height = -11;

@@ -10,6 +10,7 @@ TMonitorForm::TMonitorForm(TMainForm& main) : main_(main) {
 
   Panelbild.SetParent(this);
   Panelbild.align = ui::Align::Client;
+  Panelbild.sharesParentWindow = true;  // as MainForm's
   Panelbild.color = 0x000000;
   // The mouse-move count and the end are MainForm's.
   auto countMove = [this](ui::Control& sender, int x, int y) { main_.img1MouseMove(sender, x, y); };

@@ -63,6 +63,7 @@ void GraphicControl::VisibilityChanged() {
 // --- WinControl -----------------------------------------------------------
 
 WinControl::~WinControl() {
+  ForgetSharingChildren();
   for (Control* c : children_) c->parent_ = nullptr;
   children_.clear();
   DestroyHandle();
@@ -107,6 +108,18 @@ void WinControl::HandleNeeded() {
   if (HandleAllocated()) return;
   if (parent_) parent_->HandleNeeded();
   if (HandleAllocated()) return;  // the parent created us with its children
+  if (sharesParentWindow && parent_ && align == Align::Client) {
+    sharedWindow_ = parent_->Handle();
+    CreateParams p;
+    FillCreateParams(p);
+    sharedCursor_ = p.cursor ? LoadCursorA(nullptr, p.cursor) : nullptr;
+    HandleCreated();
+    for (Control* c : children_)
+      if (auto* w = dynamic_cast<WinControl*>(c)) w->HandleNeeded();
+    RealignChildren();
+    InvalidateRect(sharedWindow_, nullptr, FALSE);
+    return;
+  }
   CreateParams p;
   FillCreateParams(p);
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -139,7 +152,15 @@ void WinControl::HandleNeeded() {
 }
 
 void WinControl::DestroyHandle() {
+  if (sharedWindow_) {
+    compositor_.DropMoves();
+    sharedWindow_ = nullptr;
+    for (Control* c : children_)
+      if (auto* w = dynamic_cast<WinControl*>(c)) w->DestroyHandle();
+    return;
+  }
   if (!hwnd_) return;
+  ForgetSharingChildren();
   compositor_.DropMoves();
   HWND h = hwnd_.release();
   SetWindowLongPtrA(h, GWLP_USERDATA, 0);
@@ -150,12 +171,17 @@ void WinControl::DestroyHandle() {
 void WinControl::SetBounds(int left, int top, int width, int height) {
   compositor_.ResolveMoves();  // while the screen still shows them where they were
   Control::SetBounds(left, top, width, height);
-  if (HandleAllocated())
+  if (sharedWindow_)
+    RealignChildren();  // what a window of its own would do on WM_SIZE
+  else if (HandleAllocated())
     SetWindowPos(Handle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WinControl::VisibilityChanged() {
-  if (HandleAllocated()) ShowWindow(Handle(), visible_ ? SW_SHOWNA : SW_HIDE);
+  if (sharedWindow_)
+    InvalidateRect(sharedWindow_, nullptr, FALSE);  // the parent paints it now, or this again
+  else if (HandleAllocated())
+    ShowWindow(Handle(), visible_ ? SW_SHOWNA : SW_HIDE);
 }
 
 void WinControl::Invalidate() {
@@ -182,10 +208,21 @@ int WinControl::ClientHeight() const {
   return r.bottom;
 }
 
+WinControl* WinControl::SharingChild() const {
+  for (Control* c : children_)
+    if (auto* w = dynamic_cast<WinControl*>(c); w && w->sharedWindow_ && w->visible_) return w;
+  return nullptr;
+}
+
+void WinControl::ForgetSharingChildren() {
+  for (Control* c : children_)
+    if (auto* w = dynamic_cast<WinControl*>(c); w && w->sharedWindow_) w->DestroyHandle();
+}
+
 void WinControl::RealignChildren() {
   if (!HandleAllocated()) return;
-  RECT client;
-  GetClientRect(Handle(), &client);
+  RECT client{0, 0, width_, height_};
+  if (!sharedWindow_) GetClientRect(Handle(), &client);
   for (Control* c : children_)
     if (c->align == Align::Client) c->SetBounds(0, 0, client.right, client.bottom);
 }
@@ -207,7 +244,19 @@ bool WinControl::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
 }
 
 LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCDESTROY) ForgetSharingChildren();
+  // What a child's own window would have been sent.
+  if (msg == WM_ERASEBKGND || msg == WM_PAINT || msg == WM_SETCURSOR ||
+      (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST))
+    if (WinControl* sharing = SharingChild()) return sharing->WndProc(msg, wp, lp);
   switch (msg) {
+    case WM_SETCURSOR:
+      // A window of its own would show its class's cursor over it.
+      if (sharedWindow_ && LOWORD(lp) == HTCLIENT) {
+        SetCursor(sharedCursor_);
+        return TRUE;
+      }
+      break;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_HSCROLL:

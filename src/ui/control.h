@@ -113,8 +113,9 @@ class WinControl : public Control {
  public:
   ~WinControl() override;
 
-  HWND Handle() const { return hwnd_.get(); }
-  bool HandleAllocated() const { return static_cast<bool>(hwnd_); }
+  // A control's own window, or the parent's that it shares.
+  HWND Handle() const { return hwnd_ ? hwnd_.get() : sharedWindow_; }
+  bool HandleAllocated() const { return Handle() != nullptr; }
   // Creates the window (and its children's) if it does not exist yet.
   void HandleNeeded();
   void DestroyHandle();
@@ -130,6 +131,14 @@ class WinControl : public Control {
 
   // Background colour as 0xRRGGBB; painted behind graphic children.
   uint32_t color = 0xF0F0F0;
+
+  // A control aligned to its parent's whole client area (Align::Client)
+  // can do without a window of its own: it paints in the parent's window,
+  // which hands it its paint and mouse messages, and its coordinates are
+  // the parent's. Under Wine every paint of a child window costs more than
+  // one of its parent's. Set before the window is made; other alignments
+  // get a window of their own.
+  bool sharesParentWindow = false;
 
   const std::vector<Control*>& Children() const { return children_; }
   void AddChild(Control* c);
@@ -163,9 +172,15 @@ class WinControl : public Control {
  private:
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  // The visible child that shares this window, if any.
+  WinControl* SharingChild() const;
+  // The parent's window goes: children that share it lose it with it.
+  void ForgetSharingChildren();
   friend class Form;
 
   UniqueWindow hwnd_;
+  HWND sharedWindow_ = nullptr;     // the parent's, while sharing it
+  HCURSOR sharedCursor_ = nullptr;  // shown over it, as its own class's would be
   std::vector<Control*> children_;
   Compositor compositor_{*this};
 };

@@ -149,10 +149,12 @@ TEST_F(MainFormTest, ActivationFillsTheScreenAndPlacesTheBand) {
   char text[32] = {};
   GetWindowTextA(h, text, sizeof text);
   EXPECT_STREQ(text, "Horalux");
-  // The cross belongs to the window; the panel over it keeps the arrow.
+  // The cross belongs to the window; the panel over all of it shows the
+  // arrow.
   EXPECT_EQ(HCURSOR(GetClassLongPtrA(h, GCLP_HCURSOR)), LoadCursorA(nullptr, IDC_CROSS));
-  EXPECT_EQ(HCURSOR(GetClassLongPtrA(f.Panelbild.Handle(), GCLP_HCURSOR)),
-            LoadCursorA(nullptr, IDC_ARROW));
+  SetCursor(nullptr);
+  SendMessageA(h, WM_SETCURSOR, WPARAM(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 
   EXPECT_EQ(f.Panelbild.Width(), sw);
   EXPECT_EQ(f.Panelbild.Height(), sh);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/screen_grab.h"
@@ -308,7 +309,9 @@ const Scenario kScenarios[] = {
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-class CompositorScenario : public testing::TestWithParam<Scenario> {
+// Each scenario on a panel with a window of its own and on one that paints
+// in the form's window.
+class CompositorScenario : public testing::TestWithParam<std::tuple<Scenario, bool>> {
  protected:
   void SetUp() override {
     ui::Application::Instance().Initialize();
@@ -320,8 +323,9 @@ class CompositorScenario : public testing::TestWithParam<Scenario> {
     panel_.SetBounds(0, 0, kPanelW, kPanelH);
     panel_.align = ui::Align::Client;
     panel_.color = kBackground;
+    panel_.sharesParentWindow = std::get<1>(GetParam());
     int id = 0;
-    for (const SwatchSpec& s : GetParam().swatches) {
+    for (const SwatchSpec& s : std::get<0>(GetParam()).swatches) {
       swatches_.push_back(std::make_unique<Swatch>(++id, s.opaque, s.width, s.height));
       swatches_.back()->SetLeft(s.left);
       swatches_.back()->SetTop(s.top);
@@ -442,16 +446,18 @@ class CompositorScenario : public testing::TestWithParam<Scenario> {
 
 TEST_P(CompositorScenario, ShowsThePlainRendering) {
   ExpectPlainRendering();
-  const std::vector<Step>& steps = GetParam().steps;
+  const std::vector<Step>& steps = std::get<0>(GetParam()).steps;
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("after step " + std::to_string(i + 1));
     Apply(steps[i]);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, CompositorScenario, testing::ValuesIn(kScenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) {
-                           return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Scenarios, CompositorScenario,
+                         testing::Combine(testing::ValuesIn(kScenarios), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Scenario, bool>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_InTheFormsWindow" : "");
                          });
 
 }  // namespace

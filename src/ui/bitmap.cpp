@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/bmp_layout.h"
+#include "base/pixel_rows.h"
 #include "ui/exception.h"
 
 namespace ui {
@@ -691,15 +692,6 @@ std::vector<uint8_t>& Composed() {
   return rows;
 }
 
-// n pixels of 24 bits as 32 (blue, green, red, 0).
-void Expand(const uint8_t* from, uint8_t* to, int n) {
-  for (int i = 0; i < n; ++i, from += 3, to += 4) {
-    to[0] = from[0];
-    to[1] = from[1];
-    to[2] = from[2];
-    to[3] = 0;
-  }
-}
 }  // namespace
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
@@ -750,9 +742,10 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
         const int left = std::max(int(r.left), col * kCell),
                   right = std::min(int(r.right), (col + 1) * kCell);
         for (int row = top; row < bottom; ++row)
-          Expand(own ? c->Row(row - cellRow * kCell) + 3 * (left - col * kCell)
-                     : store_->Row(row) + 3 * left,
-                 buffer.data() + size_t(row - r.top) * stride + 4 * (left - r.left), right - left);
+          bmp::WidenPixels24To32(own ? c->Row(row - cellRow * kCell) + 3 * (left - col * kCell)
+                                     : store_->Row(row) + 3 * left,
+                                 buffer.data() + size_t(row - r.top) * stride + 4 * (left - r.left),
+                                 right - left);
       }
     }
     DibInfo wide{};

@@ -1,7 +1,7 @@
 // Rows of 24-bit pixels (blue, green, red) widened to 32 bits (blue, green,
 // red, 0), what a true-colour screen holds. Four pixels go as three words
-// read and four written: a hand tick widens a few hundred thousand pixels,
-// and a byte at a time cost it about a millisecond.
+// read and four written rather than a byte at a time: a hand tick's paint
+// widens some 40,000 to 110,000 pixels.
 #pragma once
 #include <cstdint>
 #include <cstring>

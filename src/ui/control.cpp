@@ -108,20 +108,22 @@ void WinControl::HandleNeeded() {
   if (HandleAllocated()) return;
   if (parent_) parent_->HandleNeeded();
   if (HandleAllocated()) return;  // the parent created us with its children
-  if (sharesParentWindow && parent_ && align == Align::Client) {
-    sharedWindow_ = parent_->Handle();
-    CreateParams p;
-    FillCreateParams(p);
-    sharedCursor_ = p.cursor ? LoadCursorA(nullptr, p.cursor) : nullptr;
-    HandleCreated();
-    for (Control* c : children_)
-      if (auto* w = dynamic_cast<WinControl*>(c)) w->HandleNeeded();
-    RealignChildren();
-    InvalidateRect(sharedWindow_, nullptr, FALSE);
-    return;
-  }
   CreateParams p;
   FillCreateParams(p);
+  if (sharesParentWindow && parent_ && align == Align::Client) {
+    sharedWindow_ = parent_->Handle();
+    sharedCursor_ = p.cursor ? LoadCursorA(nullptr, p.cursor) : nullptr;
+    InvalidateRect(sharedWindow_, nullptr, FALSE);
+  } else {
+    CreateOwnWindow(p);
+  }
+  HandleCreated();
+  for (Control* c : children_)
+    if (auto* w = dynamic_cast<WinControl*>(c)) w->HandleNeeded();
+  RealignChildren();
+}
+
+void WinControl::CreateOwnWindow(const CreateParams& p) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA existing{};
   existing.cbSize = sizeof(existing);
@@ -145,10 +147,6 @@ void WinControl::HandleNeeded() {
     nativeProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWndProc)));
   }
-  HandleCreated();
-  for (Control* c : children_)
-    if (auto* w = dynamic_cast<WinControl*>(c)) w->HandleNeeded();
-  RealignChildren();
 }
 
 void WinControl::DestroyHandle() {

@@ -171,6 +171,8 @@ class WinControl : public Control {
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  // Registers the class if need be and makes the window.
+  void CreateOwnWindow(const CreateParams& p);
   bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   // The visible child that shares this window, if any.
   WinControl* SharingChild() const;

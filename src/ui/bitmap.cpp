@@ -104,7 +104,6 @@ struct Bitmap::Cell {
   // dropped when the shared pixels may change.
   std::vector<uint8_t> snapshot;
   std::vector<LineDrawing> snapshotLines;
-  int sharedFills = 0;  // times filled from the shared pixels since the last drop
   // A DC of its own with the DIB selected and picture coordinates landing
   // in the cell, made on the first drawing: selecting each cell into one
   // DC in turn cost four calls a cell, every tick. Declared after the DIB,
@@ -125,7 +124,6 @@ struct Bitmap::Cell {
   void DropSnapshot() {
     snapshot = {};
     snapshotLines.clear();
-    sharedFills = 0;
   }
   // Ready to serve another cell, its DIB, DC and memory kept.
   void Recycle() {
@@ -136,7 +134,6 @@ struct Bitmap::Cell {
     drawn = unreportedGone = RECT{0, 0, 0, 0};
     snapshot.clear();
     snapshotLines.clear();
-    sharedFills = 0;
     dcIndex = -1;
   }
 };
@@ -312,13 +309,11 @@ void Bitmap::Realise(int index) const {
       for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
       c.linesInBits = 0;
-      // Filled from the shared rows once more (its first line moves every
-      // tick): from now on it starts from its own copy of them, one block
-      // of memory instead of 64 rows far apart.
-      if (++c.sharedFills > 1) {
-        c.snapshot.assign(c.bits, c.bits + kCellBytes);
-        c.snapshotLines.clear();
-      }
+      // Its next fill (a line of it moved at the next tick) starts from its
+      // own copy of them: one block of memory instead of 64 rows far apart,
+      // a cache and TLB miss each once a second of drifting evicted them.
+      c.snapshot.assign(c.bits, c.bits + kCellBytes);
+      c.snapshotLines.clear();
     }
     // Lines that stayed while later ones moved: the next fill may start
     // after them.

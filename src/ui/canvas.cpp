@@ -89,19 +89,29 @@ void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count) {
 }
 
 namespace {
-// The pixels one line sets, row by row: runs of columns in picture
-// coordinates.
+// The pixels one line sets, row by row: runs of columns. Kept relative to
+// the line's start, as the line's shape and pen width decide them: a line
+// moved by whole pixels sets the same pixels moved alike.
 struct LineCoverage {
-  RECT bounds;
+  RECT bounds;                            // from the start
   std::vector<uint32_t> rowStart;         // into runs; one more than the rows
-  std::vector<std::pair<int, int>> runs;  // [left, right)
+  std::vector<std::pair<int, int>> runs;  // [left, right), from the start
 };
 
-struct LineHash {
-  size_t operator()(const LineDrawing& l) const {
-    uint64_t h = uint32_t(l.from.x) * 0x9E3779B1u ^ uint32_t(l.from.y);
-    h = h * 0x100000001B3ull ^ (uint32_t(l.to.x) * 0x85EBCA77u ^ uint32_t(l.to.y));
-    h = h * 0x100000001B3ull ^ (uint32_t(l.pen.lopnWidth.x) << 24 ^ l.pen.lopnColor);
+// What decides the pixels a line sets: its run from the start and its
+// pen's style and width (not its colour, not where it lies).
+struct LineShape {
+  int dx, dy, width;
+  UINT style;
+  bool operator==(const LineShape& o) const {
+    return dx == o.dx && dy == o.dy && width == o.width && style == o.style;
+  }
+};
+
+struct ShapeHash {
+  size_t operator()(const LineShape& s) const {
+    uint64_t h = uint32_t(s.dx) * 0x9E3779B1u ^ uint32_t(s.dy);
+    h = h * 0x100000001B3ull ^ (uint32_t(s.width) << 8 ^ s.style);
     return size_t(h ^ (h >> 29));
   }
 };
@@ -111,8 +121,8 @@ struct LineHash {
 // bitmap's format.
 LineCoverage Cover(const LineDrawing& line) {
   LineCoverage c;
-  c.bounds = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
-  const int w = c.bounds.right - c.bounds.left, h = c.bounds.bottom - c.bounds.top;
+  const RECT placed = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
+  const int w = placed.right - placed.left, h = placed.bottom - placed.top;
   // One scratch DIB, grown to the largest line so far. GUI thread only.
   static UniqueMemoryDC dc;
   static UniqueBitmap dib;
@@ -145,7 +155,7 @@ LineCoverage Cover(const LineDrawing& line) {
   const size_t stride = size_t((scratchW + 31) / 32) * 4;
   GdiFlush();
   std::memset(bits, 0, stride * size_t(h));
-  SetViewportOrgEx(dc.get(), -c.bounds.left, -c.bounds.top, nullptr);
+  SetViewportOrgEx(dc.get(), -placed.left, -placed.top, nullptr);
   LOGPEN white = line.pen;
   white.lopnColor = RGB(255, 255, 255);
   {
@@ -154,6 +164,8 @@ LineCoverage Cover(const LineDrawing& line) {
     ::LineTo(dc.get(), line.to.x, line.to.y);
   }
   GdiFlush();
+  c.bounds = placed;
+  OffsetRect(&c.bounds, -line.from.x, -line.from.y);
   c.rowStart.reserve(size_t(h) + 1);
   for (int y = 0; y < h; ++y) {
     c.rowStart.push_back(uint32_t(c.runs.size()));
@@ -163,30 +175,37 @@ LineCoverage Cover(const LineDrawing& line) {
   return c;
 }
 
-// The coverage of the lines drawn lately: a hand tick asks for each of a
+// The coverage of the shapes drawn lately: a hand tick asks for each of a
 // few dozen lines in every cell it crosses, and for the same lines on the
-// next tick where the hands stayed. GUI thread only.
+// next tick where the hands stayed; a second hand comes back to a shape a
+// minute later, and dials with hands of one length and width share theirs.
+// GUI thread only.
 const LineCoverage& CoverageOf(const LineDrawing& line) {
-  static std::unordered_map<LineDrawing, LineCoverage, LineHash> known;
-  if (auto it = known.find(line); it != known.end()) return it->second;
-  constexpr size_t kMaxKnown = 1024;
+  static std::unordered_map<LineShape, LineCoverage, ShapeHash> known;
+  const LineShape shape{line.to.x - line.from.x, line.to.y - line.from.y, int(line.pen.lopnWidth.x),
+                        line.pen.lopnStyle};
+  if (auto it = known.find(shape); it != known.end()) return it->second;
+  // Every second hand's every place on the dials, a minute's worth.
+  constexpr size_t kMaxKnown = 4096;
   if (known.size() >= kMaxKnown) known.clear();
-  return known.emplace(line, Cover(line)).first->second;
+  return known.emplace(shape, Cover(line)).first->second;
 }
 }  // namespace
 
 void DrawLineOnPixels(const LineDrawing& line, uint8_t* bits, size_t stride, const RECT& area) {
   const LineCoverage& c = CoverageOf(line);
-  RECT part;
-  if (!IntersectRect(&part, &c.bounds, &area)) return;
+  const int ox = line.from.x, oy = line.from.y;
+  RECT placed = c.bounds, part;
+  OffsetRect(&placed, ox, oy);
+  if (!IntersectRect(&part, &placed, &area)) return;
   const uint8_t b = GetBValue(line.pen.lopnColor), g = GetGValue(line.pen.lopnColor),
                 r = GetRValue(line.pen.lopnColor);
   for (int y = part.top; y < part.bottom; ++y) {
-    const size_t row = size_t(y - c.bounds.top);
+    const size_t row = size_t(y - placed.top);
     uint8_t* out = bits + size_t(y - area.top) * stride;
     for (uint32_t i = c.rowStart[row]; i < c.rowStart[row + 1]; ++i) {
-      const int from = std::max(c.runs[i].first, int(area.left)),
-                to = std::min(c.runs[i].second, int(area.right));
+      const int from = std::max(c.runs[i].first + ox, int(area.left)),
+                to = std::min(c.runs[i].second + ox, int(area.right));
       for (int x = from; x < to; ++x) {
         uint8_t* px = out + size_t(3) * (x - area.left);
         px[0] = b, px[1] = g, px[2] = r;

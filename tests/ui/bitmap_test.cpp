@@ -454,6 +454,33 @@ TEST(Bitmap, ASweepingHandGivesThePlainPixelsEveryTick) {
   }
 }
 
+// A line's pixels are worked out once for its shape and pen width, and
+// used wherever the same shape is drawn again: moved by whole pixels, to
+// another cell offset, partly off the picture, it still sets the very
+// pixels GDI sets there.
+TEST(Bitmap, AShapeDrawnElsewhereGivesThePlainPixelsThere) {
+  struct Shape {
+    int dx, dy, width;
+  };
+  const Shape shapes[] = {{37, -83, 5}, {-61, 22, 2}, {90, 41, 6}, {-13, -70, 3},
+                          {48, 48, 10}, {-77, -9, 1}, {0, 95, 4},  {25, -3, 14}};
+  const POINT places[] = {{150, 100}, {151, 103}, {64, 64}, {10, 190}, {290, 5}, {203, 127}};
+  ui::Bitmap clean;
+  clean.ViewBmp(PatternFile().data(), PatternFile().size());
+  for (const Shape& shape : shapes)
+    for (const POINT at : places) {
+      SCOPED_TRACE(std::to_string(shape.dx) + "," + std::to_string(shape.dy) + " width " +
+                   std::to_string(shape.width) + " from " + std::to_string(at.x) + "," +
+                   std::to_string(at.y));
+      const std::vector<Stroke> stroke{
+          {int(at.x), int(at.y), int(at.x) + shape.dx, int(at.y) + shape.dy, shape.width, 0xFF8000}};
+      ui::Bitmap shown;
+      shown.Assign(clean);
+      DrawStrokes(shown.GetCanvas(), stroke);
+      EXPECT_EQ(Differences(PixelsOf(shown), PlainRendering(stroke)), 0);
+    }
+}
+
 // A long slanted line's box holds cells it never crosses: they stay
 // shared and unreported, and the line's pixels are still all there.
 TEST(Bitmap, ASlantedLineChangesOnlyTheCellsItCrosses) {

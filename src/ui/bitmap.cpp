@@ -138,6 +138,18 @@ struct Bitmap::Cell {
   }
 };
 
+// The columns ahead of a drifting picture's strips, composed once: a strip
+// read from the picture itself costs a cache and TLB miss a row (rows lie
+// a picture's width apart), here those misses are paid once for
+// kStripColumns strips, and a strip's rows lie a few hundred bytes apart.
+struct Bitmap::StripColumns {
+  RECT area{0, 0, 0, 0};        // picture coordinates held
+  bool valid = false;           // pixels holds area as the picture shows it
+  std::vector<uint8_t> pixels;  // 32-bit top-down rows of area
+  int lastLeft = -1;            // where the last strip began: which way they go
+  size_t Stride() const { return size_t(area.right - area.left) * 4; }
+};
+
 namespace {
 // How many lines at the start of a and b are the same.
 size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawing>& b) {
@@ -183,10 +195,12 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   palette_ = std::move(o.palette_);
   paletteDepth_ = std::exchange(o.paletteDepth_, 0);
   unreported_ = std::exchange(o.unreported_, false);
+  o.strip_.reset();  // what it composed went with the pixels
   return *this;
 }
 
 void Bitmap::Release() {
+  strip_.reset();
   cells_.clear();  // never selected between drawings
   spare_.clear();
   liveCells_ = 0;
@@ -369,6 +383,8 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
 
 void Bitmap::MakePrivate() {
   ReportChanges();
+  // Its pixels may be written behind its back from now on.
+  DropStripColumns(RECT{0, 0, width_, height_});
   if (!store_) return;
   RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
@@ -423,7 +439,7 @@ void Bitmap::ReportChanges() const {
         UnionRect(&changed, &changed, &c->drawn);
     }
     c->unreportedGone = RECT{0, 0, 0, 0};
-    if (!IsRectEmpty(&changed) && observer_) observer_->BitmapChanged(changed);
+    if (!IsRectEmpty(&changed)) Changed(changed);
   }
 }
 
@@ -689,11 +705,73 @@ std::vector<uint8_t>& Composed() {
 
 }  // namespace
 
+void Bitmap::Compose(const RECT& r, uint8_t* out, size_t stride) const {
+  if (liveCells_ == 0) {
+    for (int row = r.top; row < r.bottom; ++row)
+      bmp::WidenPixels24To32(store_->Row(row) + 3 * r.left, out + size_t(row - r.top) * stride,
+                             r.right - r.left);
+    return;
+  }
+  for (int cellRow = r.top / kCell; cellRow * kCell < r.bottom; ++cellRow) {
+    const int top = std::max(int(r.top), cellRow * kCell),
+              bottom = std::min(int(r.bottom), (cellRow + 1) * kCell);
+    for (int col = r.left / kCell; col * kCell < r.right; ++col) {
+      const int i = cellRow * CellColumns() + col;
+      const Cell* c = cells_[i].get();
+      const bool own = c && c->ShowsIn(r);
+      const int left = std::max(int(r.left), col * kCell),
+                right = std::min(int(r.right), (col + 1) * kCell);
+      for (int row = top; row < bottom; ++row)
+        bmp::WidenPixels24To32(own ? c->Row(row - cellRow * kCell) + 3 * (left - col * kCell)
+                                   : store_->Row(row) + 3 * left,
+                               out + size_t(row - r.top) * stride + 4 * (left - r.left),
+                               right - left);
+    }
+  }
+}
+
+void Bitmap::DropStripColumns(const RECT& changed) const {
+  RECT both;
+  if (strip_ && strip_->valid && IntersectRect(&both, &strip_->area, &changed))
+    strip_->valid = false;
+}
+
+bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
+  const int w = s.right - s.left, rows = s.bottom - s.top;
+  // Pixels written through Row(), Bits() or DC() are not reported: such a
+  // picture is painted as it is.
+  if (w > kMaxStripWidth || rows <= kCell || bitCount_ != 24 || Writable()) return false;
+  if (!strip_) strip_ = std::make_unique<StripColumns>();
+  StripColumns& b = *strip_;
+  const RECT& a = b.area;
+  if (!b.valid || s.left < a.left || s.right > a.right || s.top < a.top || s.bottom > a.bottom) {
+    // The columns the next strips will ask for: to the right of this one
+    // while they go right (a picture moving left), else to its left.
+    const bool goingLeft = b.lastLeft >= 0 && s.left < b.lastLeft;
+    const int span = std::min(width_, kStripColumns);
+    const int left = std::clamp(goingLeft ? int(s.right) - span : int(s.left), 0, width_ - span);
+    b.area = RECT{left, s.top, left + span, s.bottom};
+    b.pixels.resize(b.Stride() * size_t(rows));
+    RealiseIn(b.area, true);
+    GdiFlush();
+    Compose(b.area, b.pixels.data(), b.Stride());
+    b.valid = true;
+  }
+  b.lastLeft = s.left;
+  DibInfo info{};
+  FillInfo(info, a.right - a.left, -rows, 32, {});
+  SetDIBitsToDevice(dc, x, y, w, rows, s.left - a.left, 0, 0, rows,
+                    b.pixels.data() + size_t(s.top - a.top) * b.Stride(),
+                    reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  return true;
+}
+
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   ReportChanges();
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
+  if (DrawStrip(dc, x + s.left - src.left, y + s.top - src.top, s)) return;
   // Only cells whose drawings reach the area count: elsewhere a cell
   // holds the shared pixels (a strip a step uncovers often crosses a
   // dial's cells beside its hands).
@@ -727,22 +805,7 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     const size_t stride = size_t(w) * 4;
     std::vector<uint8_t>& buffer = Composed();
     if (buffer.size() < stride * rows) buffer.resize(stride * rows);
-    for (int cellRow = r.top / kCell; cellRow * kCell < r.bottom; ++cellRow) {
-      const int top = std::max(int(r.top), cellRow * kCell),
-                bottom = std::min(int(r.bottom), (cellRow + 1) * kCell);
-      for (int col = r.left / kCell; col * kCell < r.right; ++col) {
-        const int i = cellRow * CellColumns() + col;
-        const Cell* c = cells_[i].get();
-        const bool own = c && c->ShowsIn(r);
-        const int left = std::max(int(r.left), col * kCell),
-                  right = std::min(int(r.right), (col + 1) * kCell);
-        for (int row = top; row < bottom; ++row)
-          bmp::WidenPixels24To32(own ? c->Row(row - cellRow * kCell) + 3 * (left - col * kCell)
-                                     : store_->Row(row) + 3 * left,
-                                 buffer.data() + size_t(row - r.top) * stride + 4 * (left - r.left),
-                                 right - left);
-      }
-    }
+    Compose(r, buffer.data(), stride);
     DibInfo wide{};
     FillInfo(wide, w, -rows, 32, {});
     SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, w, rows, 0, 0, 0, rows,

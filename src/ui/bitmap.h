@@ -111,6 +111,11 @@ class Bitmap : private CanvasTarget {
   // Paints the picture's rectangle src with its top-left corner at (x, y)
   // of dc, straight from the pixels (no DC of its own needed).
   void Draw(HDC dc, int x, int y, const RECT& src) const;
+  // A strip at most this many columns wide and taller than a cell (what a
+  // drifting picture's step uncovers) is painted from the columns ahead of
+  // it, composed once for the next kStripColumns steps.
+  static constexpr int kMaxStripWidth = 8;
+  static constexpr int kStripColumns = 64;
 
   // Tells the observer what it has not been told yet. A cell that an
   // assignment takes away keeps its pixels and waits: when the very lines
@@ -123,6 +128,7 @@ class Bitmap : private CanvasTarget {
  private:
   struct Store;
   struct Cell;
+  struct StripColumns;
 
   // CanvasTarget
   void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) override;
@@ -162,9 +168,18 @@ class Bitmap : private CanvasTarget {
   // there are few spare, else freed. The slot is empty afterwards.
   void GiveUp(std::unique_ptr<Cell>& slot);
   void CopyCellsFrom(const Bitmap& other);
-  void Changed(const RECT& r) {
+  void Changed(const RECT& r) const {
+    DropStripColumns(r);
     if (observer_) observer_->BitmapChanged(r);
   }
+  // The pixels of r, each from its cell or else the shared rows, as 32-bit
+  // rows of stride bytes at out; the cells in r realised.
+  void Compose(const RECT& r, uint8_t* out, size_t stride) const;
+  // Draw of a strip from the columns composed ahead; false where that does
+  // not apply (not a strip, or pixels that may be written behind its back).
+  bool DrawStrip(HDC dc, int x, int y, const RECT& s) const;
+  // The composed columns no longer hold what is in changed.
+  void DropStripColumns(const RECT& changed) const;
   // A change to a cell that may still be waiting (ReportChanges).
   void ChangedCell(Cell& c, const RECT& part);
 
@@ -181,6 +196,7 @@ class Bitmap : private CanvasTarget {
   std::vector<RGBQUAD> colors_;
   UniquePalette palette_;
   int paletteDepth_ = 0;  // the screen depth palette_ was worked out for; 0 for none yet
+  mutable std::unique_ptr<StripColumns> strip_;  // made at the first strip
   Canvas canvas_;
   BitmapObserver* const observer_;
 };

@@ -539,6 +539,51 @@ TEST(Bitmap, DrawPaintsTheComposedPixels) {
   }
 }
 
+// Strips a step apart, as a drifting picture's steps uncover them, either
+// way and whatever the picture's rows (its own or a view's), while the
+// hands tick between steps, each time just ahead of the strip: every strip
+// shows the picture as it is at that step.
+TEST(Bitmap, StripsAStepApartShowThePictureAsItIsThen) {
+  const struct {
+    const char* name;
+    int first, step, width;
+  } cases[] = {
+      {"rightwards", 0, 1, 1},
+      {"leftwards", kW - 1, -1, 1},
+      {"leftwards two at a time", kW - 2, -2, 2},
+      {"rightwards as wide as a strip goes", 3, ui::Bitmap::kMaxStripWidth,
+       ui::Bitmap::kMaxStripWidth},
+  };
+  constexpr int kTop = 10;  // strips of the rows below a band's top
+  for (Source source : {Source::Loaded, Source::Viewed})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (source == Source::Viewed ? ", a view" : ", loaded"));
+      ui::Bitmap clean, shown, target;
+      MakeSource(clean, source);
+      target.SetSize(ui::Bitmap::kMaxStripWidth, kH);
+      std::vector<Stroke> strokes;
+      std::vector<uint32_t> want;
+      auto tick = [&](int x) {
+        strokes = kAllStrokes;
+        const int ahead = x + (c.step > 0 ? 4 : -4) * c.width;
+        strokes.push_back(Stroke{ahead, kTop + 5, ahead + 2, kH - 5, 3, 0x00FF80});
+        shown.Assign(clean);
+        DrawStrokes(shown.GetCanvas(), strokes);
+        want = PlainRendering(strokes);
+      };
+      long wrong = 0;
+      int step = 0;
+      for (int x = c.first; x >= 0 && x + c.width <= kW; x += c.step, ++step) {
+        if (step % 9 == 0) tick(x);
+        shown.Draw(target.DC(), 0, 0, RECT{x, kTop, x + c.width, kH});
+        for (int y = kTop; y < kH; ++y)
+          for (int i = 0; i < c.width; ++i)
+            wrong += target.Pixel(i, y - kTop) != want[size_t(y) * kW + x + i];
+      }
+      EXPECT_EQ(wrong, 0) << step << " strips";
+    }
+}
+
 // A picture given the clean copy and drawn on anew again and again, each
 // time over other cells (second hands sweeping round their dials), keeps
 // memory only for the cells of its latest drawing.

@@ -166,7 +166,7 @@ constexpr long long kComposeWhole = 4 * Bitmap::kCell * Bitmap::kCell;
 // Cells given up and kept for the next new ones: second hands leave a few
 // cells and enter as many every tick, and a cell's DIB and DC cost more to
 // make and free than to keep.
-constexpr size_t kSpareCells = 16;
+constexpr size_t kSpareCells = 32;
 }  // namespace
 
 Bitmap::Bitmap(BitmapObserver* observer)
@@ -312,8 +312,19 @@ void Bitmap::Realise(int index) const {
     // The lines that are as they were when the cell was last filled.
     const size_t same = c.reusable ? SameStart(c.kept, c.lines) : 0;
     const size_t kCellBytes = size_t(kCell) * kCellStride;
+    const size_t fromSnapshot = c.snapshotLines.size();
     if (c.reusable && same == c.kept.size()) {
       c.linesInBits = same;  // drawn there already
+    } else if (c.reusable && !c.snapshot.empty() && fromSnapshot <= same &&
+               SameStart(c.snapshotLines, c.kept) == fromSnapshot) {
+      // The bits hold the snapshot with the kept lines after its own over
+      // it: where the kept lines that went lay, the snapshot's pixels come
+      // back, a hand's pixels instead of the whole cell; the lines after
+      // the snapshot's are drawn again over them.
+      const RECT cell = CellRect(index);
+      for (size_t i = same; i < c.kept.size(); ++i)
+        RestoreLinePixels(c.kept[i], c.bits, c.snapshot.data(), kCellStride, cell);
+      c.linesInBits = fromSnapshot;
     } else if (!c.snapshot.empty() &&
                SameStart(c.snapshotLines, c.lines) == c.snapshotLines.size()) {
       std::memcpy(c.bits, c.snapshot.data(), kCellBytes);

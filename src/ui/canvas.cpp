@@ -190,28 +190,42 @@ const LineCoverage& CoverageOf(const LineDrawing& line) {
   if (known.size() >= kMaxKnown) known.clear();
   return known.emplace(shape, Cover(line)).first->second;
 }
-}  // namespace
 
-void DrawLineOnPixels(const LineDrawing& line, uint8_t* bits, size_t stride, const RECT& area) {
+// Calls run(row, left, right) for each run of pixels the line sets within
+// area: row counted from area's top, columns from its left.
+template <typename Run>
+void ForLinePixels(const LineDrawing& line, const RECT& area, Run&& run) {
   const LineCoverage& c = CoverageOf(line);
   const int ox = line.from.x, oy = line.from.y;
   RECT placed = c.bounds, part;
   OffsetRect(&placed, ox, oy);
   if (!IntersectRect(&part, &placed, &area)) return;
-  const uint8_t b = GetBValue(line.pen.lopnColor), g = GetGValue(line.pen.lopnColor),
-                r = GetRValue(line.pen.lopnColor);
   for (int y = part.top; y < part.bottom; ++y) {
     const size_t row = size_t(y - placed.top);
-    uint8_t* out = bits + size_t(y - area.top) * stride;
     for (uint32_t i = c.rowStart[row]; i < c.rowStart[row + 1]; ++i) {
       const int from = std::max(c.runs[i].first + ox, int(area.left)),
                 to = std::min(c.runs[i].second + ox, int(area.right));
-      for (int x = from; x < to; ++x) {
-        uint8_t* px = out + size_t(3) * (x - area.left);
-        px[0] = b, px[1] = g, px[2] = r;
-      }
+      if (from < to) run(y - area.top, from - area.left, to - area.left);
     }
   }
+}
+}  // namespace
+
+void DrawLineOnPixels(const LineDrawing& line, uint8_t* bits, size_t stride, const RECT& area) {
+  const uint8_t b = GetBValue(line.pen.lopnColor), g = GetGValue(line.pen.lopnColor),
+                r = GetRValue(line.pen.lopnColor);
+  ForLinePixels(line, area, [&](int y, int from, int to) {
+    uint8_t* px = bits + size_t(y) * stride + size_t(3) * from;
+    for (int x = from; x < to; ++x, px += 3) px[0] = b, px[1] = g, px[2] = r;
+  });
+}
+
+void RestoreLinePixels(const LineDrawing& line, uint8_t* bits, const uint8_t* from, size_t stride,
+                       const RECT& area) {
+  ForLinePixels(line, area, [&](int y, int left, int right) {
+    const size_t at = size_t(y) * stride + size_t(3) * left;
+    std::memcpy(bits + at, from + at, size_t(3) * (right - left));
+  });
 }
 
 RECT Canvas::LineBounds(POINT a, POINT b, int penWidth) {

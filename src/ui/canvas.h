@@ -29,6 +29,10 @@ void DrawLineOn(HDC dc, const LineDrawing& line);
 // once by GDI and kept for a while, so a line across many cells costs one
 // drawing, not one a cell.
 void DrawLineOnPixels(const LineDrawing& line, uint8_t* bits, size_t stride, const RECT& area);
+// Undoes it: the pixels the line sets within area get back their values
+// in from, pixels laid out as bits are.
+void RestoreLinePixels(const LineDrawing& line, uint8_t* bits, const uint8_t* from, size_t stride,
+                       const RECT& area);
 // The same for count lines in order, a pen selected once for lines in a
 // row that share it.
 void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count);

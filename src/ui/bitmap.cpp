@@ -144,13 +144,22 @@ struct Bitmap::Cell {
 // kStripColumns strips, and a strip's rows lie a few hundred bytes apart.
 struct Bitmap::StripColumns {
   RECT area{0, 0, 0, 0};        // picture coordinates held
-  bool valid = false;           // pixels holds area as the picture shows it
+  bool valid = false;           // pixels hold area as the picture shows it, but for stale
   std::vector<uint8_t> pixels;  // 32-bit top-down rows of area
-  int lastLeft = -1;            // where the last strip began: which way they go
+  // Parts of area changed since composed: a hand tick's few strokes there
+  // are composed again, not all the columns.
+  std::vector<RECT> stale;
+  int lastLeft = -1;  // where the last strip began: which way they go
   size_t Stride() const { return size_t(area.right - area.left) * 4; }
+  uint8_t* At(int x, int y) {
+    return pixels.data() + size_t(y - area.top) * Stride() + size_t(x - area.left) * 4;
+  }
 };
 
 namespace {
+// Past this many stale parts of the strip columns, one box over them all.
+constexpr size_t kMaxStaleParts = 8;
+
 // How many lines at the start of a and b are the same.
 size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawing>& b) {
   const size_t n = std::min(a.size(), b.size());
@@ -742,9 +751,15 @@ void Bitmap::Compose(const RECT& r, uint8_t* out, size_t stride) const {
 }
 
 void Bitmap::DropStripColumns(const RECT& changed) const {
-  RECT both;
-  if (strip_ && strip_->valid && IntersectRect(&both, &strip_->area, &changed))
-    strip_->valid = false;
+  RECT part;
+  if (!strip_ || !strip_->valid || !IntersectRect(&part, &strip_->area, &changed)) return;
+  std::vector<RECT>& stale = strip_->stale;
+  stale.push_back(part);
+  if (stale.size() > kMaxStaleParts) {
+    RECT all = stale[0];
+    for (const RECT& r : stale) UnionRect(&all, &all, &r);
+    stale.assign(1, all);
+  }
 }
 
 bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
@@ -763,10 +778,14 @@ bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
     const int left = std::clamp(goingLeft ? int(s.right) - span : int(s.left), 0, width_ - span);
     b.area = RECT{left, s.top, left + span, s.bottom};
     b.pixels.resize(b.Stride() * size_t(rows));
-    RealiseIn(b.area, true);
-    GdiFlush();
-    Compose(b.area, b.pixels.data(), b.Stride());
+    b.stale.assign(1, b.area);
     b.valid = true;
+  }
+  if (!b.stale.empty()) {
+    for (const RECT& r : b.stale) RealiseIn(r, true);
+    GdiFlush();
+    for (const RECT& r : b.stale) Compose(r, b.At(r.left, r.top), b.Stride());
+    b.stale.clear();
   }
   b.lastLeft = s.left;
   DibInfo info{};

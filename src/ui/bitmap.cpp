@@ -519,6 +519,7 @@ void Bitmap::Assign(const Bitmap& other) {
       cells_.clear();
     }
     liveCells_ = 0;
+    strip_.reset();  // other pixels, perhaps of another size: composed anew
     store_ = other.store_;
     width_ = other.width_;
     height_ = other.height_;

@@ -143,9 +143,9 @@ struct Bitmap::Cell {
 // a picture's width apart), here those misses are paid once for
 // kStripColumns strips, and a strip's rows lie a few hundred bytes apart.
 struct Bitmap::StripColumns {
-  RECT area{0, 0, 0, 0};        // picture coordinates held
-  bool valid = false;           // pixels hold area as the picture shows it, but for stale
-  std::vector<uint8_t> pixels;  // 32-bit top-down rows of area
+  RECT area{0, 0, 0, 0};  // picture coordinates held; empty until first composed
+  // 32-bit top-down rows of area, as the picture shows it but for stale.
+  std::vector<uint8_t> pixels;
   // Parts of area changed since composed: a hand tick's few strokes there
   // are composed again, not all the columns.
   std::vector<RECT> stale;
@@ -753,7 +753,7 @@ void Bitmap::Compose(const RECT& r, uint8_t* out, size_t stride) const {
 
 void Bitmap::DropStripColumns(const RECT& changed) const {
   RECT part;
-  if (!strip_ || !strip_->valid || !IntersectRect(&part, &strip_->area, &changed)) return;
+  if (!strip_ || !IntersectRect(&part, &strip_->area, &changed)) return;
   std::vector<RECT>& stale = strip_->stale;
   stale.push_back(part);
   if (stale.size() > kMaxStaleParts) {
@@ -771,7 +771,7 @@ bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
   if (!strip_) strip_ = std::make_unique<StripColumns>();
   StripColumns& b = *strip_;
   const RECT& a = b.area;
-  if (!b.valid || s.left < a.left || s.right > a.right || s.top < a.top || s.bottom > a.bottom) {
+  if (s.left < a.left || s.right > a.right || s.top < a.top || s.bottom > a.bottom) {
     // The columns the next strips will ask for: to the right of this one
     // while they go right (a picture moving left), else to its left.
     const bool goingLeft = b.lastLeft >= 0 && s.left < b.lastLeft;
@@ -780,7 +780,6 @@ bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
     b.area = RECT{left, s.top, left + span, s.bottom};
     b.pixels.resize(b.Stride() * size_t(rows));
     b.stale.assign(1, b.area);
-    b.valid = true;
   }
   if (!b.stale.empty()) {
     for (const RECT& r : b.stale) RealiseIn(r, true);

@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
-// Size of the buffer handed to GetSystemDirectoryA.
-constexpr unsigned kSystemDirBufferSize = 260;
+#include "base/system_path.h"
+
 constexpr char kPasswordProviderName[] = "MPR.DLL";
 
-// systemDir is the buffer as filled, returnedLength what the call returned:
-// 0 when it failed, the needed size when the path did not fit. Gives the full
-// path of the provider, or nothing when there is no usable folder.
-std::optional<std::string> PasswordProviderPath(const char* systemDir, unsigned returnedLength);
+// As SystemFilePath, for the provider.
+inline std::optional<std::string> PasswordProviderPath(const char* systemDir,
+                                                       unsigned returnedLength) {
+  return SystemFilePath(systemDir, returnedLength, kPasswordProviderName);
+}

@@ -1,24 +1,23 @@
 #include "ui/dpi.h"
 
 #include "ui/handle.h"
+#include "ui/system_library.h"
 
 namespace ui {
 
 namespace {
 
-// GetProcAddress gives FARPROC; each entry is cast to its own type.
 template <typename F>
 F Entry(HMODULE module, const char* name) {
-  return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                : nullptr;
+  return LibraryEntry<F>(module, name);
 }
 
 HMODULE User32() { return GetModuleHandleA("user32.dll"); }
 
-// shcore.dll is not on every system the saver runs on; loaded once, kept
-// for the life of the process.
+// shcore.dll is not on every system the saver runs on (Windows 7 and 8 have
+// none); loaded once from the system folder, kept for the life of the process.
 HMODULE Shcore() {
-  static UniqueModule shcore(LoadLibraryA("shcore.dll"));
+  static UniqueModule shcore(LoadSystemLibrary("shcore.dll"));
   return shcore.get();
 }
 

@@ -1,9 +1,10 @@
-#include "saver/provider_path.h"
+#include "base/system_path.h"
 
 #include <cstring>
 
-std::optional<std::string> PasswordProviderPath(const char* systemDir, unsigned returnedLength) {
-  if (!systemDir || returnedLength == 0 || returnedLength >= kSystemDirBufferSize)
+std::optional<std::string> SystemFilePath(const char* systemDir, unsigned returnedLength,
+                                          const char* fileName) {
+  if (!systemDir || !fileName || returnedLength == 0 || returnedLength >= kSystemDirBufferSize)
     return std::nullopt;
   // The call's length, but never past a terminator.
   const void* nul = std::memchr(systemDir, '\0', returnedLength);
@@ -11,6 +12,6 @@ std::optional<std::string> PasswordProviderPath(const char* systemDir, unsigned 
   if (length == 0) return std::nullopt;
   std::string path(systemDir, length);
   if (path.back() != '\\') path += '\\';
-  path += kPasswordProviderName;
+  path += fileName;
   return path;
 }

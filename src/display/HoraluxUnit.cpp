@@ -225,8 +225,28 @@ bool TMainForm::FollowMonitor(const DisplayArea& area) {
   return rescaled;
 }
 
+bool TMainForm::IsRunWindow(HWND window) const {
+  if (HandleAllocated() && window == Handle()) return true;
+  for (const auto& d : otherDisplays_.Windows())
+    if (d && d->HandleAllocated() && window == d->Handle()) return true;
+  return false;
+}
+
+void TMainForm::ActivationChanged(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!watchForeground_) return;
+  // WM_ACTIVATEAPP tells of another thread's window taking the foreground;
+  // WM_ACTIVATE names the window that takes it, or none when another
+  // thread's does (WM_ACTIVATEAPP tells of that).
+  const HWND to = reinterpret_cast<HWND>(lp);
+  const bool lost =
+      msg == WM_ACTIVATEAPP ? wp == FALSE : LOWORD(wp) == WA_INACTIVE && to && !IsRunWindow(to);
+  if (lost) Close();
+}
+
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP: ActivationChanged(msg, wp, lp); break;
     case WM_DISPLAYCHANGE:
       // Every top-level window of the run hears of the change.
       RequestReLay();

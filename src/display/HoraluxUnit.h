@@ -65,6 +65,16 @@ class TMainForm : public ui::Form {
   // when the scale changed.
   bool FollowMonitor(const DisplayArea& area);
 
+  // From the start window's hand-over on, the run ends when the foreground
+  // passes to a window that is not one of its own: that window would take
+  // the keys. Moving it between the run's windows does not.
+  void WatchForeground() { watchForeground_ = true; }
+  // Told by each of the run's windows of a change of the activation: msg
+  // and its parameters, WM_ACTIVATE or WM_ACTIVATEAPP, as received.
+  void ActivationChanged(UINT msg, WPARAM wp, LPARAM lp);
+  // MainForm or one of the other monitors' displays.
+  bool IsRunWindow(HWND window) const;
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -83,6 +93,7 @@ class TMainForm : public ui::Form {
   MapBand band_;
   MonitorDisplays otherDisplays_;
   bool reLayPending_ = false;
+  bool watchForeground_ = false;
 };
 
 extern TMainForm* MainForm;

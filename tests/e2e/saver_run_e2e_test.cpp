@@ -1,6 +1,7 @@
 // The run request: the real horalux.scr marks the system's screen saver as
-// running for exactly the length of the run, and hands the display window
-// the front once, about three seconds in.
+// running for exactly the length of the run, hands the display window the
+// front once, about three seconds in, and ends when another window takes
+// the front after that.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -101,23 +102,26 @@ TEST_F(Run, PutsTheDisplayBackInFrontOnceAboutThreeSecondsIn) {
   PumpUntilRunAge(1000);
   hostWindow.BringToFront();
   ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "could not take the front from the run";
-  ASSERT_TRUE(test::WaitForForeground(display, 5000)) << "the display window never came back to the front";
+  ASSERT_TRUE(test::WaitForForeground(display, 5000))
+      << "the display window never came back to the front";
   const DWORD back = GetTickCount() - shownAt;
   std::printf("display window back in front %lu ms after it showed\n", back);
   EXPECT_GE(back, 2300u);
   EXPECT_LE(back, 4000u);
+  EXPECT_TRUE(saver->Running()) << "the front taken before the hand-over ended the run";
 
-  // Once only: Timer1 goes on ticking (at 4 and 6 s) without another hand-over.
+  // From then on the run has had the foreground: another program's window
+  // taking it (it would get the keys) ends the run.
+  PumpUntilRunAge(back + 1500);
+  ASSERT_TRUE(saver->Running());
+  const DWORD taken = GetTickCount();
   hostWindow.BringToFront();
-  ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd());
-  PumpUntilRunAge(back + 4500);
-  EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "handed over a second time";
-  EXPECT_EQ(e2e::ScreenSaverRunning(), 1u);
-
-  PostMessageA(display, WM_CHAR, 'q', 0);
-  ASSERT_TRUE(saver->WaitForExit(5000));
+  ASSERT_TRUE(saver->WaitForExit(5000)) << "the run went on without the foreground";
+  std::printf("run ended %lu ms after another window took the foreground\n",
+              GetTickCount() - taken);
   EXPECT_EQ(saver->ExitCode(), 0u);
   EXPECT_EQ(e2e::ScreenSaverRunning(), 0u);
+  EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd());
 }
 
 // One full-screen run per session: a second request while one runs ends at

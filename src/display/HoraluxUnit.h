@@ -1,6 +1,8 @@
 // The display window: the drifting map band with its clocks, full screen,
 // closed by a typed character or by moving the mouse over the map.
 #pragma once
+#include <exception>
+
 #include "display/clock_hands.h"
 #include "display/display_environment.h"
 #include "display/map_band.h"
@@ -89,6 +91,7 @@ class TMainForm : public ui::Form {
   void DrawHands(const TimeOfDay& now);
 
   DisplayEnvironment environment_;
+  std::exception_ptr mapError_;  // the stored map did not load
   MapPictures pictures_;
   MapBand band_;
   MonitorDisplays otherDisplays_;

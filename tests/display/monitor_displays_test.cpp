@@ -10,9 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "base/bmp_layout.h"
 #include "display/HoraluxUnit.h"
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
+#include "display/twice_map.h"
 #include "picture/jpeg_maker.h"
 #include "support/app_pump.h"
 #include "support/message_pump.h"
@@ -85,8 +87,10 @@ class ManyMonitors : public testing::Test {
     };
     environment.Monitors = [this] { return monitors; };
     environment.TwiceMap = [this] { return twiceMap; };
+    environment.Map = [this] { return storedMap; };
     main = std::make_unique<TMainForm>(std::move(environment));
-    main->img1.AssignPicture(TestPicture());
+    // Unless a test gives the stored map, the test picture stands for it.
+    if (!storedMap.Data) main->img1.AssignPicture(TestPicture());
     main->OnClose = [this](ui::CloseAction& action) {
       ++closes;
       action = ui::CloseAction::None;
@@ -128,7 +132,8 @@ class ManyMonitors : public testing::Test {
   std::vector<MonitorArea> monitors{{kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
   TimeOfDay now{10, 8, 30};
   int clockReads = 0;
-  MapBytes twiceMap;  // none, unless a test gives one
+  MapBytes twiceMap;   // none, unless a test gives one
+  MapBytes storedMap;  // the 1:1 map as the program carries it, a BMP file
   std::unique_ptr<TMainForm> main;
   int closes = 0;
 };
@@ -500,6 +505,77 @@ TEST_F(ManyMonitors, WithoutAGoodTwiceSizeMapEveryDisplayShowsTheMapAtOneToOne) 
 }
 
 }  // namespace
+
+// A damaged stored map: above 100 % the twice-size map alone serves; at
+// 100 % the twice-size map decoded at half its size stands in; only when
+// that fails too does the stored map's error show.
+TEST_F(ManyMonitors, ADamagedStoredMapGivesWayToTheTwiceSizeMap) {
+  // A header that promises more pixels than follow, and no BMP at all.
+  std::vector<uint8_t> cutBmp(bmp::kHeadersSize + 1000, 0);
+  bmp::Header header;
+  header.width = kMapWidth;
+  header.height = kMapHeight;
+  header.fileSize = uint32_t(bmp::kHeadersSize + bmp::Stride(kMapWidth, 24) * kMapHeight);
+  bmp::WriteHeader(cutBmp.data(), header);
+  const std::vector<uint8_t> notBmp(4000, 0x5A);
+  const Bytes cutJpeg = Truncated(TwiceMapJpeg(), TwiceMapJpeg().size() * 3 / 4);
+  const MapBytes goodTwice{TwiceMapJpeg().data(), TwiceMapJpeg().size()},
+      badTwice{cutJpeg.data(), cutJpeg.size()};
+
+  // The twice-size map at 4/8, as the 1:1 map's stand-in shows it.
+  ui::Bitmap half;
+  half.SetSize(kMapWidth, kMapHeight);
+  DecodeTwiceMap(goodTwice.Data, goodTwice.Size, BandScale{4},
+                 [&half](size_t) { return half.Bits(); });
+
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>* stored;
+    int primaryDpi, leftDpi;
+    bool twiceGood;
+    int mainQuarters, leftQuarters;  // 0: the stored map's error shows
+  };
+  const Case cases[] = {
+      {"cut, 200 % and 150 %", &cutBmp, 192, 144, true, 8, 6},
+      {"not a BMP, 200 %", &notBmp, 192, 192, true, 8, 8},
+      {"cut, 100 % beside 200 %", &cutBmp, 96, 192, true, 4, 8},
+      {"not a BMP, 100 %", &notBmp, 96, 96, true, 4, 4},
+      {"cut, twice-size map cut too, 100 %", &cutBmp, 96, 96, false, 0, 0},
+      {"cut, twice-size map cut too, 200 %", &cutBmp, 192, 192, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->OtherDisplays().Close();
+    storedMap = MapBytes{c.stored->data(), c.stored->size()};
+    twiceMap = c.twiceGood ? goodTwice : badTwice;
+    monitors = {{kPrimary, true, c.primaryDpi}, {kLeft, false, c.leftDpi}};
+    MakeMain();
+    if (!c.mainQuarters) {
+      try {
+        Open();
+        ADD_FAILURE() << "no error with neither map";
+      } catch (const ui::Exception& e) {
+        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+      }
+      continue;
+    }
+    ASSERT_NO_THROW(Open());
+    ASSERT_EQ(MonitorDisplays().size(), 1u);
+    TMonitorForm& left = *MonitorDisplays()[0];
+    ExpectAtScale(main->Band(), main->img1, main->Timermove,
+                  {c.mainQuarters, 540 - 1200 * c.mainQuarters / 8});
+    ExpectAtScale(left.Band(), left.img1, left.Timermove,
+                  {c.leftQuarters, 512 - 1200 * c.leftQuarters / 8});
+    main->TimerritaTimer();
+    EXPECT_TRUE(ShowsHourHand(main->img1, main->Band().Scale(), now));
+    EXPECT_TRUE(ShowsHourHand(left.img1, left.Band().Scale(), now));
+    if (c.mainQuarters == 4) {
+      for (const auto& [x, y] : {std::pair{1234, 567}, {0, 0}, {kMapWidth - 1, kMapHeight - 1}})
+        EXPECT_EQ(main->Band().Clean()->Pixel(x, y), half.Pixel(x, y)) << x << "," << y;
+    }
+  }
+  storedMap = MapBytes{};
+}
 
 // A window of another thread, as another program's: it takes the
 // foreground the way a program started meanwhile does.

@@ -190,6 +190,45 @@ uint8_t* AskRows(const RowStore& store, j_decompress_ptr cinfo, uint64_t stride)
   return first;
 }
 
+// Reads the output rows top down, between jpeg_start_decompress and
+// jpeg_finish_decompress: row y into rowAt(y), then done(y, row) completes
+// it (its padding, a conversion, the progress). Returns false, the rest of
+// the rows unread, once rowAt gives no row.
+template <typename RowAt, typename Done>
+bool ReadRows(Decompressor& d, RowAt&& rowAt, Done&& done) {
+  j_decompress_ptr cinfo = d.get();
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const uint32_t y = cinfo->output_scanline;
+    JSAMPROW rows[1] = {rowAt(y)};
+    if (!rows[0]) return false;
+    JDIMENSION read = 0;
+    d.Call([cinfo, &rows, &read] { read = jpeg_read_scanlines(cinfo, rows, 1); });
+    // Only a suspending source returns no row; ours never does.
+    if (read != 1) d.Call([cinfo] { ERREXIT(cinfo, JERR_CANT_SUSPEND); });
+    done(y, rows[0]);
+  }
+  return true;
+}
+
+// Zeros after a row's pixels, up to the stride.
+void PadRow(uint8_t* row, size_t pixelBytes, size_t stride) {
+  std::memset(row + pixelBytes, 0, stride - pixelBytes);
+}
+
+// The rows of a 24-bit top-down picture, row y at first + y * stride and
+// padded; returns false, the rest unread, once stop is set.
+bool ReadTopDownRows(Decompressor& d, uint8_t* first, size_t stride,
+                     const std::atomic<bool>* stop = nullptr) {
+  const size_t pixelBytes = size_t(d.get()->output_width) * 3;
+  return ReadRows(
+      d,
+      [first, stride, stop](uint32_t y) -> uint8_t* {
+        if (stop && stop->load(std::memory_order_relaxed)) return nullptr;
+        return first + stride * y;
+      },
+      [pixelBytes, stride](uint32_t, uint8_t* row) { PadRow(row, pixelBytes, stride); });
+}
+
 }  // namespace
 
 BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& options,
@@ -211,29 +250,26 @@ BmpBytes DecodeToBmp(const uint8_t* data, size_t size, const DecodeOptions& opti
   d.Call([cinfo] { jpeg_start_decompress(cinfo); });
 
   ProgressReporter reporter(progress);
-  while (cinfo->output_scanline < cinfo->output_height) {
-    JSAMPROW rows[1] = {row.data()};
-    JDIMENSION read = 0;
-    d.Call([cinfo, &rows, &read] { read = jpeg_read_scanlines(cinfo, rows, 1); });
-    // Only a suspending source returns no row; ours never does.
-    if (read != 1) d.Call([cinfo] { ERREXIT(cinfo, JERR_CANT_SUSPEND); });
-    const uint32_t y = cinfo->output_scanline - 1;
-    uint8_t* out =
-        image.data() + size_t(bmp::RowOffset(layout.headerSize, layout.stride, layout.height, y));
-    if (layout.bitCount == 24) {
-      const JSAMPLE* in = row.data();
-      for (uint32_t x = 0; x < layout.width; ++x, in += 3, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-      }
-    } else {
-      std::memcpy(out, row.data(), layout.width);
-      out += layout.width;
-    }
-    std::memset(out, 0, layout.stride - layout.pixelBytes);
-    reporter.RowDone(cinfo->output_scanline, cinfo->output_height);
-  }
+  ReadRows(
+      d, [&row](uint32_t) { return row.data(); },
+      [&](uint32_t y, const JSAMPLE* in) {
+        uint8_t* const out = image.data() + size_t(bmp::RowOffset(layout.headerSize, layout.stride,
+                                                                  layout.height, y));
+        if (layout.bitCount == 24) {
+          // The width read once: the stores through px could alias it.
+          const uint32_t width = layout.width;
+          uint8_t* px = out;
+          for (uint32_t x = 0; x < width; ++x, in += 3, px += 3) {
+            px[0] = in[2];
+            px[1] = in[1];
+            px[2] = in[0];
+          }
+        } else {
+          std::memcpy(out, in, layout.width);
+        }
+        PadRow(out, layout.pixelBytes, layout.stride);
+        reporter.RowDone(y + 1, cinfo->output_height);
+      });
 
   WriteHeaders(cinfo, layout, image.data());
   d.Call([cinfo] { jpeg_finish_decompress(cinfo); });
@@ -253,14 +289,7 @@ void DecodeTopDown(const uint8_t* data, size_t size, const DecodeOptions& option
   LimitWorkingMemory(d, limits);
   uint8_t* const first = AskRows(store, cinfo, stride);
   d.Call([cinfo] { jpeg_start_decompress(cinfo); });
-  while (cinfo->output_scanline < cinfo->output_height) {
-    JSAMPROW rows[1] = {first + size_t(stride) * cinfo->output_scanline};
-    JDIMENSION read = 0;
-    d.Call([cinfo, &rows, &read] { read = jpeg_read_scanlines(cinfo, rows, 1); });
-    if (read != 1) d.Call([cinfo] { ERREXIT(cinfo, JERR_CANT_SUSPEND); });
-    std::memset(rows[0] + size_t(cinfo->output_width) * 3, 0,
-                size_t(stride) - size_t(cinfo->output_width) * 3);
-  }
+  ReadTopDownRows(d, first, size_t(stride));
   d.Call([cinfo] { jpeg_finish_decompress(cinfo); });
   d.Destroy();
 }
@@ -439,15 +468,8 @@ void DecodeStrip(const uint8_t* data, const RestartIntervals& restarts, const St
     throw JpegError("A strip of the picture decodes to " + Pixels(cinfo) + ", not its rows");
   LimitWorkingMemory(d, limits);
   d.Call([cinfo] { jpeg_start_decompress(cinfo); });
-  const size_t pixelBytes = size_t(out.Width) * 3;
-  while (cinfo->output_scanline < cinfo->output_height) {
-    if (stop.load(std::memory_order_relaxed)) return;
-    JSAMPROW rows[1] = {out.First + size_t(out.Stride) * (job.FirstRow + cinfo->output_scanline)};
-    JDIMENSION read = 0;
-    d.Call([cinfo, &rows, &read] { read = jpeg_read_scanlines(cinfo, rows, 1); });
-    if (read != 1) d.Call([cinfo] { ERREXIT(cinfo, JERR_CANT_SUSPEND); });
-    std::memset(rows[0] + pixelBytes, 0, size_t(out.Stride) - pixelBytes);
-  }
+  if (!ReadTopDownRows(d, out.First + size_t(out.Stride) * job.FirstRow, size_t(out.Stride), &stop))
+    return;
   d.Call([cinfo] { jpeg_finish_decompress(cinfo); });
   d.Destroy();
 }

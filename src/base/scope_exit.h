@@ -1,7 +1,15 @@
 // Runs an action when the scope ends, whether it ends normally or by an
-// exception: the "finally" of a block.
+// exception: the "finally" of a block, unless release() called it off.
+//
+// The action runs in a destructor, where an exception has nowhere sound to
+// go: thrown while another is on its way it ends the process, and dropped it
+// hides a failure. So only a callable that cannot throw (a lambda marked
+// noexcept) makes a guard, and the guard's end never throws; a step that can
+// fail belongs in the body of the scope, not in its clean-up. An action that
+// throws in spite of its noexcept ends the process, as any noexcept function
+// does.
 #pragma once
-#include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace base {
@@ -9,26 +17,24 @@ namespace base {
 template <typename F>
 class ScopeExit {
  public:
-  explicit ScopeExit(F action) : action_(std::move(action)) {}
-  // An exception from the action goes on when the scope ended normally.
-  // While an exception is already on its way, that first error goes on and
-  // the action's is dropped: two at once would end the process.
-  ~ScopeExit() noexcept(false) {
-    if (std::uncaught_exceptions() == unwinding_) {
-      action_();
-      return;
-    }
-    try {
-      action_();
-    } catch (...) {
-    }
+  template <typename G, typename = std::enable_if_t<std::is_constructible_v<F, G&&> &&
+                                                    std::is_nothrow_invocable_v<F&>>>
+  explicit ScopeExit(G&& action) : action_(std::forward<G>(action)) {}
+  ~ScopeExit() noexcept {
+    if (armed_) action_();
   }
   ScopeExit(const ScopeExit&) = delete;
   ScopeExit& operator=(const ScopeExit&) = delete;
 
+  // The scope went as it should: the action is not run.
+  void release() noexcept { armed_ = false; }
+
  private:
   F action_;
-  int unwinding_ = std::uncaught_exceptions();
+  bool armed_ = true;
 };
+
+template <typename F>
+ScopeExit(F) -> ScopeExit<F>;
 
 }  // namespace base

@@ -121,7 +121,7 @@ void TfrmConfig::FillCreateParams(ui::CreateParams& p) {
 
 void TfrmConfig::FormCreate() {
   // The speed's name shows whatever happens to the reading.
-  const base::ScopeExit showSpeed([this] { SpeedBarChange(); });
+  const base::ScopeExit showSpeed([this]() noexcept { SpeedBarChange(); });
   std::unique_ptr<ui::Registry> reg = NewRegistry();
   if (reg->OpenKey(speed::kKeyPath, false)) {
     try {
@@ -139,7 +139,7 @@ void TfrmConfig::SpeedBarChange() {
 void TfrmConfig::butOKClick() {
   // Closed also when writing fails; the error then goes on to the
   // application's report.
-  const base::ScopeExit close([this] { Close(); });
+  const base::ScopeExit close([this]() noexcept { Close(); });
   std::unique_ptr<ui::Registry> reg = NewRegistry();
   // A key that cannot be opened or made is passed over without a word.
   if (reg->OpenKey(speed::kKeyPath, true))

@@ -6,12 +6,11 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/bmp_layout.h"
+#include "base/worker_threads.h"
 #include "picture/jpeg_decoder.h"
 
 namespace jpegbmp {
@@ -548,17 +547,7 @@ void DecodeTopDownInStrips(const uint8_t* data, size_t size, const DecodeOptions
       }
     }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(count - 1);
-  for (size_t i = 1; i < count; ++i) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the ones there take the strips
-    }
-  }
-  work();
-  for (std::thread& t : helpers) t.join();
+  base::RunOnThreads(int(count), work);
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
 }

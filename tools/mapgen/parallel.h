@@ -4,21 +4,18 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
-#include <vector>
+
+#include "base/worker_threads.h"
 
 namespace mapgen {
 
 template <class F>
 void ParallelRows(int rows, F&& job) {
-  unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  const unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
   std::atomic<int> next{0};
-  auto worker = [&] {
+  base::RunOnThreads(int(n), [&]() noexcept {
     for (int y; (y = next.fetch_add(1)) < rows;) job(y);
-  };
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < n; ++i) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
+  });
 }
 
 }  // namespace mapgen

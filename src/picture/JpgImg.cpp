@@ -31,8 +31,10 @@ std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& nam
   while (done < data->size()) {
     const DWORD chunk = DWORD(std::min<size_t>(data->size() - done, 1 << 20));
     DWORD got = 0;
-    if (!ReadFile(file.get(), data->data() + done, chunk, &got, nullptr) || got == 0)
-      throw ui::Exception("Stream read error");
+    if (!ReadFile(file.get(), data->data() + done, chunk, &got, nullptr))
+      throw ui::LastError("Stream read error");
+    // The file ended before its size: cut while it was read.
+    if (got == 0) throw ui::Exception("Stream read error", ERROR_HANDLE_EOF);
     done += got;
   }
   return data;
@@ -114,8 +116,12 @@ void TCustomJPEGImage::DecodeToPicture() {
   jpegbmp::BmpBytes bmp;
   try {
     bmp = jpegbmp::DecodeToBmp(data->data(), data->size(), options_, progress);
+  } catch (const jpegbmp::JpegTooLarge& e) {
+    throw EJPEGTooLarge(e.what(), e.Needed(), e.Limit());
+  } catch (const jpegbmp::JpegTooManyScans& e) {
+    throw EJPEGTooManyScans(e.what(), e.Limit());
   } catch (const jpegbmp::JpegError& e) {
-    // Frames beyond the limits and memory running out come this way too.
+    // Memory running out comes this way too.
     throw EJPEGException(e.what());
   }
   try {

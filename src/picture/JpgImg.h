@@ -17,6 +17,30 @@ class EJPEGException : public ui::Exception {
   using ui::Exception::Exception;
 };
 
+// Refused before decoding: the frame needs more bytes than the decoder's
+// bound allows, for its output or for its working memory.
+class EJPEGTooLarge : public EJPEGException {
+ public:
+  EJPEGTooLarge(const std::string& message, uint64_t needed, uint64_t limit)
+      : EJPEGException(message), needed_(needed), limit_(limit) {}
+  uint64_t Needed() const { return needed_; }
+  uint64_t Limit() const { return limit_; }
+
+ private:
+  uint64_t needed_, limit_;
+};
+
+// Refused while reading: more scans than the decoder's bound allows.
+class EJPEGTooManyScans : public EJPEGException {
+ public:
+  EJPEGTooManyScans(const std::string& message, int limit)
+      : EJPEGException(message), limit_(limit) {}
+  int Limit() const { return limit_; }
+
+ private:
+  int limit_;
+};
+
 class TCustomJPEGImage : public ui::Image {
  public:
   TCustomJPEGImage();
@@ -59,7 +83,8 @@ class TCustomJPEGImage : public ui::Image {
   const std::string& FileName() const { return fileName_; }
   // Loads the whole file, then decodes. A file that cannot be opened throws
   // "Cannot open file <name>" with the name already stored and nothing else
-  // changed.
+  // changed; one that cannot be read, "Stream read error". Both are
+  // ui::Exception with the system's error code.
   void SetFileName(const std::string& name);
 
   bool GetBoolOption(int index) const;
@@ -68,8 +93,9 @@ class TCustomJPEGImage : public ui::Image {
   // Rebuilds the picture from JPEGData with the current options; does
   // nothing while the control's stored properties are being read. On a
   // decoding error the picture keeps its bitmap and EJPEGException carries
-  // libjpeg's text; so it does for a frame beyond the decoder's bounds and
-  // when memory runs out, for the decode or for the bitmap.
+  // libjpeg's text; so it does when memory runs out, for the decode or for
+  // the bitmap. A frame beyond the decoder's bounds is EJPEGTooLarge or
+  // EJPEGTooManyScans, with the decoder's figures.
   void DecodeToPicture();
 
  private:

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "picture/JpgImg.h"
 #include "picture/bmp_view.h"
 #include "picture/jpeg_bmp.h"
 #include "picture/jpeg_maker.h"
+#include "picture/JpgImg.h"
 #include "picture/memory_cap.h"
 
 namespace {
@@ -196,10 +196,40 @@ TEST(TJPEGImage, AMissingFileCannotBeOpened) {
     FAIL() << "a file error is not a decoding error";
   } catch (const ui::Exception& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+    EXPECT_EQ(e.ErrorCode(), uint32_t(ERROR_FILE_NOT_FOUND));
   }
   EXPECT_EQ(img.FileName(), missing);
   EXPECT_EQ(img.JPEGData(), GoodJpeg());
   EXPECT_EQ(PictureBytes(img), before);
+}
+
+// Files that open but do not read as their size says, with the system's code
+// for it. Wine shows the host's files on drive Z:; sysfs files all claim
+// 4096 bytes: this one fails to read (a loopback device has no speed), that
+// one holds a few bytes only.
+TEST(TJPEGImage, AFileThatCannotBeReadCarriesTheSystemsCode) {
+  const struct {
+    const char* file;
+    DWORD code;
+  } cases[] = {
+      {"Z:\\sys\\class\\net\\lo\\speed", ERROR_INVALID_PARAMETER},
+      {"Z:\\sys\\devices\\system\\cpu\\online", ERROR_HANDLE_EOF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_NE(GetFileAttributesA(c.file), INVALID_FILE_ATTRIBUTES) << "no such file on this host";
+    TJPEGImage img;
+    try {
+      img.SetFileName(c.file);
+      FAIL() << "read the whole file";
+    } catch (const EJPEGException&) {
+      FAIL() << "a file error is not a decoding error";
+    } catch (const ui::Exception& e) {
+      EXPECT_STREQ(e.what(), "Stream read error");
+      EXPECT_EQ(e.ErrorCode(), uint32_t(c.code));
+    }
+    EXPECT_TRUE(img.Picture().Empty());
+  }
 }
 
 TEST(TJPEGImage, QualityAndProgressiveNeverDecodeButOtherOptionsAlwaysDo) {
@@ -306,7 +336,8 @@ JpegRecipe Dpcm(JpegRecipe s) {
 INSTANTIATE_TEST_SUITE_P(
     Options, DecodedPicture,
     ::testing::Values(PictureCase{"defaults", Colour(45, 31), TNumOfColors::_256, false, 8},
-                      PictureCase{"true_colour", Dpcm(Colour(45, 31)), TNumOfColors::TrueColor, false, 24},
+                      PictureCase{"true_colour", Dpcm(Colour(45, 31)), TNumOfColors::TrueColor,
+                                  false, 24},
                       PictureCase{"grey", Dpcm(Colour(33, 9)), TNumOfColors::TrueColor, true, 8},
                       PictureCase{"sixteen", Colour(3, 20), TNumOfColors::_16, false, 8}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -323,6 +354,56 @@ Bytes ArithmeticFrame(bool progressive, int sampling, int width, int height) {
   s.progressive = progressive;
   s.hSampling = s.vSampling = sampling;
   return WithoutScanData(WithFrameSize(MakeJpeg(s), width, height));
+}
+
+// A frame beyond the decoder's bounds reaches the control's user with the
+// decoder's figures, not only with its text.
+TEST(TJPEGImage, ARefusedFrameCarriesTheDecodersFigures) {
+  constexpr uint64_t kBound = uint64_t(512) << 20;
+  struct Case {
+    const char* name;
+    Bytes jpeg;
+    TNumOfColors colours;
+  };
+  const Case cases[] = {
+      {"bmp_output", ArithmeticFrame(false, 2, 16000, 12000), TNumOfColors::TrueColor},
+      {"working_memory", ArithmeticFrame(false, 2, 8192, 62744), TNumOfColors::_256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodeOptions options;
+    options.NumOfColors = c.colours;
+    uint64_t decoderNeeded = 0;
+    try {
+      jpegbmp::DecodeToBmp(c.jpeg.data(), c.jpeg.size(), options);
+      FAIL() << "the decoder took it";
+    } catch (const jpegbmp::JpegTooLarge& e) {
+      decoderNeeded = e.Needed();
+    }
+    TJPEGImage img;
+    img.SetNumOfColors(c.colours);
+    try {
+      img.SetFileName(Save(std::string("figures_") + c.name + ".jpg", c.jpeg));
+      FAIL() << "decoded";
+    } catch (const EJPEGTooLarge& e) {
+      EXPECT_EQ(e.Needed(), decoderNeeded);
+      EXPECT_GT(e.Needed(), kBound);
+      EXPECT_EQ(e.Limit(), kBound);
+    }
+  }
+
+  JpegRecipe scans = Colour(32, 24);
+  scans.components = 1;
+  scans.hSampling = scans.vSampling = 1;
+  scans.progressive = true;
+  scans.scans = 301;
+  TJPEGImage img;
+  try {
+    img.SetFileName(Save("figures_scans.jpg", MakeJpeg(scans)));
+    FAIL() << "decoded";
+  } catch (const EJPEGTooManyScans& e) {
+    EXPECT_EQ(e.Limit(), 300);
+  }
 }
 
 struct MemoryCase {
@@ -366,18 +447,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfMemory,
     ::testing::Values(
         // With 40 MiB free: 48 MB of BMP output do not fit.
-        MemoryCase{"bmp_output", ArithmeticFrame(false, 2, 4000, 4000), TNumOfColors::TrueColor,
-                   40, "Insufficient memory for the BMP output (46 MiB)"},
+        MemoryCase{"bmp_output", ArithmeticFrame(false, 2, 4000, 4000), TNumOfColors::TrueColor, 40,
+                   "Insufficient memory for the BMP output (46 MiB)"},
         // 26 MiB of output fit, but not 52 MiB of coefficients for 4:4:4:
         // the library's own out-of-memory error and text.
-        MemoryCase{"library_buffers", ArithmeticFrame(true, 1, 3000, 3000),
-                   TNumOfColors::TrueColor, 40, "Insufficient memory (case 4)"},
+        MemoryCase{"library_buffers", ArithmeticFrame(true, 1, 3000, 3000), TNumOfColors::TrueColor,
+                   40, "Insufficient memory (case 4)"},
         // The decode fits, the bitmap made beside its output does not.
         MemoryCase{"bitmap", ArithmeticFrame(false, 2, 3000, 3000), TNumOfColors::TrueColor, 40,
                    "Insufficient memory for the bitmap (27000054 bytes)"},
         // Beyond the decoder's bounds: refused before any of it is taken.
-        MemoryCase{"beyond_the_bounds", ArithmeticFrame(false, 2, 8192, 62744),
-                   TNumOfColors::_256, 16,
+        MemoryCase{"beyond_the_bounds", ArithmeticFrame(false, 2, 8192, 62744), TNumOfColors::_256,
+                   16,
                    "Image too large to decode: 8192 x 62744 pixels need 1474 MiB of working "
                    "memory, at most 512 MiB allowed"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -9,7 +9,8 @@
 #include "display/HoraluxUnit.h"
 #include "saver/Horaluxscrunit1.h"
 #include "saver/run_lock.h"
-#include "saver/tpsavThr.h"
+#include "saver/tpsavPassword.h"
+#include "saver/tpsavPreview.h"
 #include "settings/tpsavConf.h"
 #include "ui/application.h"
 

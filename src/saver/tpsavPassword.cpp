@@ -3,7 +3,7 @@
 
 #include "app/savInit.h"
 #include "saver/provider_path.h"
-#include "saver/tpsavThr.h"
+#include "saver/tpsavPassword.h"
 #include "ui/handle.h"
 
 void ChangeSaverPassword() {

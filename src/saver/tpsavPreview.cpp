@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/savInit.h"
-#include "saver/tpsavThr.h"
+#include "saver/tpsavPreview.h"
 #include "ui/handle.h"
 #include "ui/timer.h"
 

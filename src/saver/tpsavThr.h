@@ -1,8 +1,7 @@
-// Screen-saver host support: the saver thread, the preview inside the host's
-// window and the password change.
+// The saver thread: a background thread over a drawing surface that calls a
+// step on the GUI thread once a pause.
 #pragma once
 #include <windows.h>
-#include <string>
 
 #include <cstdint>
 #include <memory>
@@ -64,22 +63,3 @@ class TSaverThread : public TSaverBasics {
  protected:
   void DoStep() override;
 };
-
-// The preview: (0, 0, width, height) of the host's window once set up, and
-// the preview's saver thread.
-extern TRect PreviewRect;
-extern TSaverThread* PreviewThread;
-
-// Covers the host's window (ParentWindow) with an empty child window and
-// runs its messages until the child is closed or destroyed, or the host's
-// window is gone without a word (its process ended). Returns at once when
-// ParentWindow is not a window.
-void RunPreview();
-LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Hands the change of the screen-saver password to the system's provider,
-// with the host's window (ParentWindow) as owner.
-void ChangeSaverPassword();
-// The provider call itself, given the provider's full path: loads it, calls
-// its entry when it has one, and releases it again either way.
-void CallPasswordProvider(const std::string& path);

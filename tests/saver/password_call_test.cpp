@@ -1,11 +1,12 @@
 // The provider call in-process: the entry gets the four arguments, and the
 // library is released again whether or not it has the entry.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
 #include "app/savInit.h"
-#include "saver/tpsavThr.h"
+#include "saver/tpsavPassword.h"
 #include "support/windows_path.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/savInit.h"
-#include "saver/tpsavThr.h"
+#include "saver/tpsavPreview.h"
 #include "support/message_pump.h"
 #include "ui/handle.h"
 

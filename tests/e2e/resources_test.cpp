@@ -20,6 +20,7 @@
 #include "support/host_standin.h"
 #include "support/windows_path.h"
 #include "ui/handle.h"
+#include "ui/resource.h"
 
 namespace {
 
@@ -34,10 +35,9 @@ class SaverFile : public testing::Test {
     if (module) FreeLibrary(module);
   }
   std::string Version(const char* field) {
-    HRSRC r = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));  // RT_VERSION
-    if (!r) return {};
-    const void* data = LockResource(LoadResource(module, r));
-    std::string copy(static_cast<const char*>(data), SizeofResource(module, r));
+    const ui::ResourceBytes r = ui::LoadResourceBytes(module, 1, RT_VERSION);
+    if (r.empty()) return {};
+    std::string copy(r.data, r.data + r.size);
     UINT len = 0;
     char* value = nullptr;
     std::string path = std::string("\\StringFileInfo\\040904B0\\") + field;
@@ -59,43 +59,47 @@ TEST_F(SaverFile, NamesItselfToTheHost) {
 }
 
 TEST_F(SaverFile, CarriesManifestIconAndTheMapPicture) {
-  HRSRC manifest = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
-  ASSERT_NE(manifest, nullptr);
-  std::string xml(static_cast<const char*>(LockResource(LoadResource(module, manifest))),
-                  SizeofResource(module, manifest));
+  const ui::ResourceBytes manifest = ui::LoadResourceBytes(module, 1, RT_MANIFEST);
+  ASSERT_FALSE(manifest.empty());
+  std::string xml(manifest.data, manifest.data + manifest.size);
   EXPECT_NE(xml.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(xml.find("PerMonitorV2"), std::string::npos);
   EXPECT_NE(xml.find("<dpiAware"), std::string::npos);
   EXPECT_NE(xml.find("supportedOS"), std::string::npos);
 
-  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14)), nullptr);  // icon group
+  EXPECT_FALSE(ui::LoadResourceBytes(module, 1, RT_GROUP_ICON).empty());
 
-  HRSRC map = FindResourceA(module, MAKEINTRESOURCEA(100), MAKEINTRESOURCEA(10));  // RCDATA
-  ASSERT_NE(map, nullptr);
-  EXPECT_EQ(SizeofResource(module, map), 18024054u);
-  const auto* bmp = static_cast<const unsigned char*>(LockResource(LoadResource(module, map)));
-  EXPECT_EQ(bmp[0], 'B');
-  EXPECT_EQ(bmp[1], 'M');
+  const ui::ResourceBytes map = ui::LoadResourceBytes(module, IDR_MAP_PICTURE, RT_RCDATA);
+  ASSERT_FALSE(map.empty());
+  EXPECT_EQ(map.size, 18024054u);
+  EXPECT_EQ(map.data[0], 'B');
+  EXPECT_EQ(map.data[1], 'M');
+  // No resource of that id, or none of that type: nothing, and no bytes.
+  for (const ui::ResourceBytes none : {ui::LoadResourceBytes(module, 4321, RT_RCDATA),
+                                       ui::LoadResourceBytes(module, IDR_MAP_PICTURE, RT_BITMAP)}) {
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.size, 0u);
+  }
 }
 
 // The map at twice the size, decoded as the display decodes it, is the
 // generator's drawing to within what the compression may lose.
 TEST_F(SaverFile, CarriesTheMapAtTwiceTheSizeAsAJpegCloseToTheDrawing) {
-  HRSRC map = FindResourceA(module, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));  // RCDATA
-  ASSERT_NE(map, nullptr);
-  const auto* jpeg = static_cast<const uint8_t*>(LockResource(LoadResource(module, map)));
+  const ui::ResourceBytes map = ui::LoadResourceBytes(module, IDR_MAP_PICTURE_2X, RT_RCDATA);
+  ASSERT_FALSE(map.empty());
+  const uint8_t* jpeg = map.data;
   DecodeOptions options;
   options.NumOfColors = TNumOfColors::TrueColor;
-  const jpegbmp::TopDownPicture picture = jpegbmp::DecodeTopDown(jpeg, SizeofResource(module, map), options);
+  const jpegbmp::TopDownPicture picture = jpegbmp::DecodeTopDown(jpeg, map.size, options);
   ASSERT_EQ(picture.width, 10012u);
   ASSERT_EQ(picture.height, 2400u);
   // Stored with a restart at every row of blocks, so that the display decodes
   // it in strips on several threads, to the same picture.
-  EXPECT_EQ(jpegbmp::FindRestartIntervals(jpeg, SizeofResource(module, map)).Intervals.size(),
+  EXPECT_EQ(jpegbmp::FindRestartIntervals(jpeg, map.size).Intervals.size(),
             2400u / 8);
   std::vector<uint8_t> strips;
   jpegbmp::DecodeTopDownInStrips(
-      jpeg, SizeofResource(module, map), options,
+      jpeg, map.size, options,
       [&strips](uint32_t, uint32_t height, size_t rowBytes) {
         strips.assign(rowBytes * height, 0xA5);
         return strips.data();
@@ -118,7 +122,7 @@ TEST_F(SaverFile, CarriesTheMapAtTwiceTheSizeAsAJpegCloseToTheDrawing) {
     }
   }
   const double psnr = 10 * std::log10(255.0 * 255.0 * double(stride) * 2400 / squares);
-  std::printf("map at twice the size: %u bytes of JPEG, %.1f dB\n", unsigned(SizeofResource(module, map)), psnr);
+  std::printf("map at twice the size: %u bytes of JPEG, %.1f dB\n", unsigned(map.size), psnr);
   EXPECT_GE(psnr, 38.0);
 }
 
@@ -146,13 +150,13 @@ uint32_t BigEndian32(const unsigned char* p) {
 // the colour and the mask, or an 8-bit RGBA PNG (Windows rejects other PNG
 // depths and shows nothing), and the system makes an icon of that size.
 TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
-  HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
-  ASSERT_NE(group, nullptr);
-  const auto* dir = static_cast<const unsigned char*>(LockResource(LoadResource(module, group)));
-  ASSERT_GE(SizeofResource(module, group), 6u);
+  const ui::ResourceBytes group = ui::LoadResourceBytes(module, 1, RT_GROUP_ICON);
+  ASSERT_FALSE(group.empty());
+  const unsigned char* dir = group.data;
+  ASSERT_GE(group.size, 6u);
   WORD count = 0;
   std::memcpy(&count, dir + 4, 2);
-  ASSERT_EQ(SizeofResource(module, group), 6u + count * sizeof(GroupIconEntry));
+  ASSERT_EQ(group.size, 6u + count * sizeof(GroupIconEntry));
   std::set<int> sizes;
   for (WORD i = 0; i < count; ++i) {
     GroupIconEntry e;
@@ -161,11 +165,11 @@ TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
     SCOPED_TRACE(size);
     sizes.insert(size);
     EXPECT_EQ(e.width, e.height);
-    HRSRC frame = FindResourceA(module, MAKEINTRESOURCEA(e.id), MAKEINTRESOURCEA(3));  // RT_ICON
-    ASSERT_NE(frame, nullptr);
-    const DWORD bytes = SizeofResource(module, frame);
+    const ui::ResourceBytes frame = ui::LoadResourceBytes(module, e.id, RT_ICON);
+    ASSERT_FALSE(frame.empty());
+    const DWORD bytes = DWORD(frame.size);
     EXPECT_EQ(bytes, e.bytes);
-    auto* data = static_cast<unsigned char*>(LockResource(LoadResource(module, frame)));
+    const unsigned char* data = frame.data;
     ASSERT_GT(bytes, 40u);
     if (std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
       ASSERT_EQ(std::memcmp(data + 12, "IHDR", 4), 0);
@@ -183,7 +187,7 @@ TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
       EXPECT_EQ(h.biCompression, DWORD(BI_RGB));
     }
     UniqueIcon icon(
-        CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+        CreateIconFromResourceEx(const_cast<PBYTE>(data), bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
     ASSERT_TRUE(icon);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon.get(), &info));

@@ -285,7 +285,7 @@ cd "$root"
   mkdir -p "$bench_dir" build/screenshots
   summary="$bench_dir/summary.txt"
   : >"$summary"
-  # Sizes as WxH; a ":N" after one (the display numbers of old) is ignored.
+  # Sizes as WxH; a ":N" after one is ignored.
   for size in ${HORALUX_BENCH_SIZES:-1920x1080 3840x2160}; do
     geometry="${size%%:*}"
     width="${geometry%%x*}"

@@ -194,7 +194,7 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   ASSERT_TRUE(saver->WaitForWindow("TMonitorForm", 5000).has_value()) << "no display on the left monitor";
   ASSERT_TRUE(test::WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
   // Past the first steps, in which a picture may still stand where the
-  // designer put it (one tick at most) and the first hands come.
+  // form first places it (one tick at most) and the first hands come.
   test::PumpMessages(1500);
   ASSERT_NO_FATAL_FAILURE(ExpectOneDisplayPerMonitor("at the start"));
   EXPECT_EQ(e2e::ScreenSaverRunning(), 1u) << "not marked during the run";

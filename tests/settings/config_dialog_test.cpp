@@ -157,8 +157,8 @@ TEST_F(ConfigDialogTest, ControlsSitWhereDesignedInCreationAndTabOrder) {
 }
 
 // Moved to a monitor of another density, the dialog takes the system's
-// rectangle and lays itself out again from the design, so that going there
-// and back leaves every control where it was.
+// rectangle and lays itself out again from its 96-dpi places, so that going
+// there and back leaves every control where it was.
 TEST_F(ConfigDialogTest, DpiChangeScalesFromTheDesignAndBackAgain) {
   TfrmConfig& f = Open();
   HWND h = f.Handle();

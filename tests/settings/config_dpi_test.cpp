@@ -90,8 +90,8 @@ TEST_P(ConfigDpi, DialogScalesFromItsDesignAndStaysInside) {
   EXPECT_EQ(w.left, (GetSystemMetrics(SM_CXSCREEN) - (w.right - w.left)) / 2);
   EXPECT_EQ(w.top, (GetSystemMetrics(SM_CYSCREEN) - (w.bottom - w.top)) / 2);
 
-  // The designer's places, in creation order; width -1: sized to the text,
-  // whose line is 15 pixels high at the design's 96 dpi.
+  // The form's own places, in creation order; width -1: sized to the text,
+  // whose line is 15 pixels high at the form's 96 dpi.
   struct Designed {
     const char* text;
     int left, top, width, height;

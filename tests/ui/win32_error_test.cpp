@@ -1,5 +1,5 @@
-// Failures of system calls in the class library: the design's message
-// texts, with the system's error code carried beside them.
+// Failures of system calls in the class library: its own message texts,
+// with the system's error code carried beside them.
 #include <gtest/gtest.h>
 #include <windows.h>
 

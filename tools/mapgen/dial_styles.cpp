@@ -474,7 +474,7 @@ void Opaque(Canvas&, const Dial&) {}
 
 using S = DialStyle;
 constexpr Tone kLight = Tone::kLight, kDark = Tone::kDark;
-constexpr DialStyleSpec kSpecs[] = {
+constexpr DialLook kLooks[] = {
     {S::kTickRing, kDark, 8, 0.05, Smoked<56>, TickRing},
     {S::kArabicRing, kDark, 10, 0.20, Smoked<50>, ArabicRing},
     {S::kRomanRing, kDark, 10, 0.20, Smoked<46>, RomanRing},
@@ -486,17 +486,17 @@ constexpr DialStyleSpec kSpecs[] = {
     {S::kLens, kLight, 10, 0.20, LensView, Lens},
     {S::kFreeNumerals, kDark, 10, 0.28, Vignette, FreeNumerals},
 };
-static_assert(std::size(kSpecs) == kDialStyleCount, "one entry for every style");
+static_assert(std::size(kLooks) == kDialStyleCount, "one entry for every style");
 
 constexpr bool InStyleOrder() {
   for (int i = 0; i < kDialStyleCount; ++i)
-    if (kSpecs[i].style != DialStyle(i)) return false;
+    if (kLooks[i].style != DialStyle(i)) return false;
   return true;
 }
 static_assert(InStyleOrder(), "the entries in the order of DialStyle");
 
 }  // namespace
 
-const DialStyleSpec& SpecOf(DialStyle style) { return kSpecs[int(style)]; }
+const DialLook& LookOf(DialStyle style) { return kLooks[int(style)]; }
 
 }  // namespace mapgen

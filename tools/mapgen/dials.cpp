@@ -33,15 +33,15 @@ const FaceDial& FaceDialOf(int face) {
 
 DialStyle StyleOfFace(int face) { return FaceDialOf(face).style; }
 Numerals NumeralsOfFace(int face) { return FaceDialOf(face).numerals; }
-bool IsLightStyle(DialStyle s) { return SpecOf(s).tone == Tone::kLight; }
+bool IsLightStyle(DialStyle s) { return LookOf(s).tone == Tone::kLight; }
 
 std::vector<Dial> LayoutDials(int width, int height) {
   std::vector<Dial> dials;
   for (int i = 0; i < kClockFaceCount; ++i) {
     const TClockFace& f = ClockFaces[size_t(i)];
     Dial d{i + 1, double(f.CenterX), double(f.CenterY), FaceReach(f), 0, StyleOfFace(i + 1), NumeralsOfFace(i + 1)};
-    const DialStyleSpec& style_spec = SpecOf(d.style);
-    d.radius = d.reach + (style_spec.pad + style_spec.pad_per_reach * d.reach);
+    const DialLook& look = LookOf(d.style);
+    d.radius = d.reach + (look.pad + look.pad_per_reach * d.reach);
     dials.push_back(d);
   }
   for (Dial& d : dials) {
@@ -62,13 +62,13 @@ std::vector<Dial> LayoutDials(int width, int height) {
 void PaintDials(Canvas& canvas, const Fonts& fonts) {
   std::vector<Dial> dials = LayoutDials(canvas.unit_width(), canvas.unit_height());
   canvas.Flush();
-  for (const Dial& d : dials) SpecOf(d.style).effect(canvas, d);
+  for (const Dial& d : dials) LookOf(d.style).effect(canvas, d);
   canvas.MarkDirty();
   CairoContext cr(cairo_create(canvas.surface()));
   for (const Dial& d : dials) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    SpecOf(d.style).ink(cr, d, fonts);
+    LookOf(d.style).ink(cr, d, fonts);
     cairo_restore(cr);
   }
   canvas.Flush();

@@ -38,7 +38,7 @@ struct Dial {
 
 // Everything that makes one style. The pixel effect works on the map under
 // the dial first; the ink (engraving and paint, with cairo) goes over it.
-struct DialStyleSpec {
+struct DialLook {
   DialStyle style;
   Tone tone;
   double pad, pad_per_reach;  // room wanted beyond the reach: pad + pad_per_reach * reach
@@ -49,7 +49,7 @@ struct DialStyleSpec {
 // Throws std::out_of_range outside 1..25.
 DialStyle StyleOfFace(int face);
 Numerals NumeralsOfFace(int face);
-const DialStyleSpec& SpecOf(DialStyle style);
+const DialLook& LookOf(DialStyle style);
 bool IsLightStyle(DialStyle style);
 
 // Radii as large as the style wants, but keeping clear of the neighbours and

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Small in-place edits of a PE32 image that the linker and makensis cannot
-make, each followed by a fresh image checksum (if the file had one).
+make, each followed by a fresh image checksum (if the file had one) and,
+in an NSIS program, a fresh integrity check sum of its own.
 
   pe-edit.py rsrc-readonly <file>
       Clears the write bit of the .rsrc section: ld forces it on, though
@@ -12,6 +13,7 @@ make, each followed by a fresh image checksum (if the file had one).
 """
 import struct
 import sys
+import zlib
 
 IMAGE_SCN_MEM_WRITE = 0x80000000
 RT_VERSION = 16
@@ -48,7 +50,25 @@ class Image:
                 return s["raw_ptr"] + rva - s["rva"]
         sys.exit("%s: RVA %#x lies in no section" % (self.path, rva))
 
+    def fix_nsis_crc(self):
+        """An NSIS program checks a CRC-32 of everything from byte 512 to the
+        end of its data, stored right after it (the first 512 bytes and
+        anything appended, a signature, are left out)."""
+        signature = b"\xef\xbe\xad\xdeNullsoftInst"
+        for header in range(512, len(self.data) - 28, 512):
+            if self.data[header + 4:header + 20] == signature:
+                break
+        else:
+            return
+        flags, = struct.unpack_from("<I", self.data, header)
+        if flags & 4:  # FH_FLAGS_NO_CRC
+            return
+        following, = struct.unpack_from("<I", self.data, header + 24)
+        end = header + following - 4
+        struct.pack_into("<I", self.data, end, zlib.crc32(bytes(self.data[512:end])))
+
     def save(self):
+        self.fix_nsis_crc()
         at = self.opt + 64
         if struct.unpack_from("<I", self.data, at)[0] != 0:
             struct.pack_into("<I", self.data, at, 0)

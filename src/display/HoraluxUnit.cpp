@@ -1,10 +1,10 @@
 #include "display/HoraluxUnit.h"
 
+#include <exception>
 #include <map>
 #include <string>
 
 #include "display/exit_rules.h"
-#include "display/map_resource.h"
 #include "display/scrolling.h"
 
 TMainForm* MainForm = nullptr;
@@ -26,13 +26,8 @@ constexpr int kCreditsPlace = 8;
 // The map travels inside the executable as a plain BMP file, shown from
 // where the loader mapped it; a program without it (a test) starts with an
 // empty picture.
-void LoadMapPicture(MapPicture& picture) {
-  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE), MAKEINTRESOURCEA(10));
-  if (!res) return;
-  HGLOBAL data = LoadResource(nullptr, res);
-  const void* bytes = data ? LockResource(data) : nullptr;
-  if (!bytes) return;
-  picture.ViewPictureFromBmp(static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res));
+void LoadMapPicture(MapPicture& picture, const MapBytes& bmp) {
+  if (bmp.Data) picture.ViewPictureFromBmp(bmp.Data, bmp.Size);
 }
 
 // The decoding options the three pictures are stored with. They matter only
@@ -55,8 +50,12 @@ TMainForm::TMainForm() : TMainForm(DisplayEnvironment{}) {}
 
 TMainForm::TMainForm(DisplayEnvironment environment)
     : environment_(std::move(environment)),
-      pictures_([this]() -> const ui::Bitmap& { return img1.Picture(); },
-                [this] { return environment_.TwiceMap ? environment_.TwiceMap() : MapBytes{}; }),
+      pictures_(
+          [this]() -> const ui::Bitmap& {
+            if (mapError_) std::rethrow_exception(mapError_);
+            return img1.Picture();
+          },
+          [this] { return environment_.TwiceMap ? environment_.TwiceMap() : MapBytes{}; }),
       band_(img1, img2, MapDirection),
       otherDisplays_(*this) {
   caption = "Horalux";
@@ -90,7 +89,12 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   img1.SetBounds(45, 0, kMapWidth, kMapHeight);
   img1.autoSize = true;
   img1.OnMouseMove = countMove;
-  LoadMapPicture(img1);
+  try {
+    LoadMapPicture(img1, environment_.Map ? environment_.Map() : MapBytes{});
+  } catch (const std::exception&) {
+    // The twice-size map may stand in: the error shows only if it cannot.
+    mapError_ = std::current_exception();
+  }
 
   img2.SetParent(&Panelbild);
   img2.SetBounds(-6798, 224, 7574, 768);
@@ -225,8 +229,28 @@ bool TMainForm::FollowMonitor(const DisplayArea& area) {
   return rescaled;
 }
 
+bool TMainForm::IsRunWindow(HWND window) const {
+  if (HandleAllocated() && window == Handle()) return true;
+  for (const auto& d : otherDisplays_.Windows())
+    if (d && d->HandleAllocated() && window == d->Handle()) return true;
+  return false;
+}
+
+void TMainForm::ActivationChanged(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!watchForeground_) return;
+  // WM_ACTIVATEAPP tells of another thread's window taking the foreground;
+  // WM_ACTIVATE names the window that takes it, or none when another
+  // thread's does (WM_ACTIVATEAPP tells of that).
+  const HWND to = reinterpret_cast<HWND>(lp);
+  const bool lost =
+      msg == WM_ACTIVATEAPP ? wp == FALSE : LOWORD(wp) == WA_INACTIVE && to && !IsRunWindow(to);
+  if (lost) Close();
+}
+
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP: ActivationChanged(msg, wp, lp); break;
     case WM_DISPLAYCHANGE:
       // Every top-level window of the run hears of the change.
       RequestReLay();

@@ -1,6 +1,8 @@
 // The display window: the drifting map band with its clocks, full screen,
 // closed by a typed character or by moving the mouse over the map.
 #pragma once
+#include <exception>
+
 #include "display/clock_hands.h"
 #include "display/display_environment.h"
 #include "display/map_band.h"
@@ -65,6 +67,16 @@ class TMainForm : public ui::Form {
   // when the scale changed.
   bool FollowMonitor(const DisplayArea& area);
 
+  // From the start window's hand-over on, the run ends when the foreground
+  // passes to a window that is not one of its own: that window would take
+  // the keys. Moving it between the run's windows does not.
+  void WatchForeground() { watchForeground_ = true; }
+  // Told by each of the run's windows of a change of the activation: msg
+  // and its parameters, WM_ACTIVATE or WM_ACTIVATEAPP, as received.
+  void ActivationChanged(UINT msg, WPARAM wp, LPARAM lp);
+  // MainForm or one of the other monitors' displays.
+  bool IsRunWindow(HWND window) const;
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -79,10 +91,12 @@ class TMainForm : public ui::Form {
   void DrawHands(const TimeOfDay& now);
 
   DisplayEnvironment environment_;
+  std::exception_ptr mapError_;  // the stored map did not load
   MapPictures pictures_;
   MapBand band_;
   MonitorDisplays otherDisplays_;
   bool reLayPending_ = false;
+  bool watchForeground_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -34,10 +34,18 @@ std::vector<MonitorArea> SystemMonitors() {
   return monitors;
 }
 
-MapBytes ProgramTwiceMap() {
-  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));
+namespace {
+
+MapBytes ProgramResource(int id) {
+  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
   HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
   const void* bytes = data ? LockResource(data) : nullptr;
   if (bytes) return MapBytes{static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res)};
   return MapBytes{};
 }
+
+}  // namespace
+
+MapBytes ProgramMap() { return ProgramResource(IDR_MAP_PICTURE); }
+
+MapBytes ProgramTwiceMap() { return ProgramResource(IDR_MAP_PICTURE_2X); }

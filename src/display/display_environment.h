@@ -1,5 +1,6 @@
 // What the displays take from the system around them: the clock of the hand
-// tick, the monitors of the desktop and where the bands start. MainForm is
+// tick, the monitors of the desktop, the map pictures and where the bands
+// start. MainForm is
 // given one when it is made and hands it to the other monitors' displays,
 // so that a test or a benchmark program can put its own in place.
 #pragma once
@@ -15,12 +16,16 @@
 TimeOfDay SystemLocalTime();
 // The monitors as the system reports them, each with its density.
 std::vector<MonitorArea> SystemMonitors();
+// The map picture (a BMP file) in the program's resources; none in a
+// program without.
+MapBytes ProgramMap();
 // The twice-size map in the program's resources; none in a program without.
 MapBytes ProgramTwiceMap();
 
 struct DisplayEnvironment {
   std::function<TimeOfDay()> LocalTime = SystemLocalTime;
   std::function<std::vector<MonitorArea>()> Monitors = SystemMonitors;
+  std::function<MapBytes()> Map = ProgramMap;
   std::function<MapBytes()> TwiceMap = ProgramTwiceMap;
   // At random (seeded by MainForm's creation) unless a benchmark fixes it.
   BandStarts Starts;

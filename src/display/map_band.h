@@ -3,6 +3,7 @@
 // where the band stands, which way it drifts and its scale. MainForm and the
 // other monitors' displays place, move and draw their bands through it.
 #pragma once
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -22,12 +23,15 @@ using MapPicture = TJPEGImage;
 class MapPictures {
  public:
   // map: where the map at 1:1 comes from (MainForm's img1 as loaded, read at
-  // the first ask); twiceMap: the twice-size map the others are decoded from.
+  // the first ask; it throws when the stored map did not load); twiceMap:
+  // the twice-size map the others are decoded from.
   MapPictures(std::function<const ui::Bitmap&()> map, std::function<MapBytes()> twiceMap)
       : map_(std::move(map)), twiceMap_(std::move(twiceMap)) {}
   // The map at scale, decoded whole on the first ask; null when it cannot be
   // had (no twice-size map, a damaged one, no memory for it), which is not
-  // asked again.
+  // asked again. The map at 1:1 is always had: when the stored one did not
+  // load, the twice-size map decoded at half its size stands in, and when
+  // that fails too, the stored map's error is thrown.
   const ui::Bitmap* Clean(BandScale scale);
   // The scale a display asking for wanted shows: wanted when its map can be
   // had, else the designed one.
@@ -36,12 +40,16 @@ class MapPictures {
   void KeepOnly(const std::vector<BandScale>& inUse);
 
  private:
-  const ui::Bitmap& Designed();
+  // Reads the map at 1:1 once; a failure is kept for when nothing stands in.
+  void TakeDesigned();
+  // What Clean gives for a scale whose map cannot be had.
+  const ui::Bitmap* FailedAt(BandScale scale);
 
   std::function<const ui::Bitmap&()> map_;
   std::function<MapBytes()> twiceMap_;
   bool haveDesigned_ = false;
   ui::Bitmap designed_;
+  std::exception_ptr designedError_;
   std::map<int, ui::Bitmap> scaled_;  // by quarters
   std::map<int, bool> failed_;
   bool twiceMapBroken_ = false;

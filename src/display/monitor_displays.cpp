@@ -65,6 +65,7 @@ void TMonitorForm::PlaceBand() {
 }
 
 LRESULT TMonitorForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ACTIVATE) main_.ActivationChanged(msg, wp, lp);
   if (msg == WM_DISPLAYCHANGE) main_.RequestReLay();
   if (msg == WM_DPICHANGED) {
     main_.RequestReLay();

@@ -75,7 +75,7 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "horalux-${VERSION}-setup.exe"
 ; (shorter, so it fits where the setup's lies), and then both are signed.
 !uninstfinalize `python3 "${PEEDIT}" versioninfo "%1" "ProductName=${APP}" "FileDescription=Horalux screen saver uninstaller" "CompanyName=${PUBLISHER}" "FileVersion=${VERSION}" "ProductVersion=${VERSION}" "LegalCopyright=${COPYRIGHT}. MIT License." "InternalName=uninstall" "OriginalFilename=uninstall.exe"` = 0
 !ifdef SIGN
-  !uninstfinalize `bash "${SIGN}" --file "%1"` = 0
+  !uninstfinalize `bash "${SIGN}" --file "%1" uninstall.exe` = 0
   !finalize `bash "${SIGN}" --file "%1"` = 0
 !endif
 

@@ -5,9 +5,9 @@
 #       the signed saver into <out dir>, and a setup built around it whose
 #       uninstaller and itself are signed; each signature is checked. The
 #       unsigned build stays as it was. (make sign)
-#   sign.sh --file <file>
+#   sign.sh --file <file> [<name>]
 #       signs <file> in place and checks it (makensis calls this for the
-#       uninstaller and the setup).
+#       uninstaller and the setup; <name> is the file's name in messages).
 #   sign.sh --verify <file>...
 #       checks each file's signature against SIGN_CAFILE.
 # The certificate comes from the environment (make passes its variables),
@@ -40,21 +40,21 @@ TEXT
 }
 
 cafile="${SIGN_CAFILE:-/etc/ssl/certs/ca-certificates.crt}"
-verify() {  # verify <file>: a valid SHA-256 Authenticode signature
-  local report
+verify() {  # verify <file> [<name>]: a valid SHA-256 Authenticode signature
+  local report name="${2:-$(basename "$1")}"
   if ! report="$(osslsigncode verify -in "$1" -CAfile "$cafile" -TSA-CAfile "$cafile" 2>&1)"; then
-    echo "sign.sh: the signature of $1 does not verify:" >&2
+    echo "sign.sh: the signature of $name does not verify:" >&2
     printf '  %s\n' "${report//$'\n'/$'\n'  }" >&2
     return 1
   fi
   grep -q "Message digest algorithm *: SHA256" <<<"$report" || {
-    echo "sign.sh: $1 is not signed with SHA-256" >&2
+    echo "sign.sh: $name is not signed with SHA-256" >&2
     return 1
   }
-  echo "Signature verified: $(basename "$1")"
+  echo "Signature verified: $name"
 }
 
-sign_file() {  # sign_file <file>, in place
+sign_file() {  # sign_file <file> [<name>], in place
   local args=(sign -h sha256 -n "Horalux screen saver" -i "${PROJECT_URL:-$PROJECT_URL_DEFAULT}")
   if [ -n "${SIGN_PKCS12:-}" ]; then
     args+=(-pkcs12 "$SIGN_PKCS12")
@@ -78,7 +78,7 @@ sign_file() {  # sign_file <file>, in place
     return 1
   }
   cat "$tmp/signed" >"$1"
-  verify "$1"
+  verify "$1" "${2:-}"
 }
 
 check_inputs() {
@@ -93,7 +93,7 @@ case "${1:-}" in
   --file)
     signing_wanted || { unsigned_note >&2; exit 1; }
     check_inputs
-    sign_file "$2"
+    sign_file "$2" "${3:-}"
     exit
     ;;
   --verify)

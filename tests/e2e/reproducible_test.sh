@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One commit, the same bytes: the saver is built again from a copy of the
 # source tree in another folder, into another build folder, in another time
-# zone and locale and with another umask, later on the clock; then the
+# zone and locale (C.UTF-8 against C: a machine may have no other) and with
+# another umask, later on the clock; then the
 # release folder is made from each saver, and every file of the two must be
 # the same (the saver, the setup and so the uninstaller it writes, the zip,
 # SHA256SUMS, the notes and all manifests).
@@ -36,7 +37,7 @@ echo "== the saver, built again elsewhere"
 (
   cd "$work/elsewhere/src" &&
     umask 077 &&
-    export TZ=Pacific/Chatham LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 &&
+    export TZ=Pacific/Chatham LC_ALL=C.UTF-8 LANG=C.UTF-8 &&
     cmake -S . -B "$work/elsewhere/other-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$work/elsewhere/src/cmake/mingw-i686.cmake" \
       -DHORALUX_MAP_BMP="$map" -DHORALUX_DEPS_DIR="$deps" &&
@@ -52,7 +53,7 @@ RELEASE_URL='' PROJECT_URL='' TZ=UTC LC_ALL=C bash "$root/tools/release.sh" "$wo
 check "the first ends with 0" test $? -eq 0 || cat "$work/first.log"
 (
   cd "$work/elsewhere/src" && umask 077 &&
-    RELEASE_URL='' PROJECT_URL='' SOURCE_DATE_EPOCH="$epoch" TZ=Pacific/Chatham LC_ALL=de_DE.UTF-8 \
+    RELEASE_URL='' PROJECT_URL='' SOURCE_DATE_EPOCH="$epoch" TZ=Pacific/Chatham LC_ALL=C.UTF-8 \
       bash tools/release.sh "$work/elsewhere/second" "$version" "$second" \
       "$build/src/app/horalux.ico" "$map"
 ) >"$work/second.log" 2>&1

@@ -722,14 +722,13 @@ Function un.ClearSaverChoice
     ${AndIf} ${FileExists} "$2"
       WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$2"
       DetailPrint "Screen saver of this user: $2, as before"
-      ReadRegStr $2 HKCU "${SETUP_KEY}" "Before ScreenSaveActive"
-      ${If} $2 == ""
-        StrCpy $2 "=1"
-      ${EndIf}
     ${Else}
       DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
       DetailPrint "Screen saver of this user: none"
-      ; With no saver the switch is off, whatever it was.
+    ${EndIf}
+    ; The switch as it was; off when an older setup kept no note.
+    ReadRegStr $2 HKCU "${SETUP_KEY}" "Before ScreenSaveActive"
+    ${If} $2 == ""
       StrCpy $2 "=0"
     ${EndIf}
     ReadRegStr $3 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"

@@ -232,6 +232,14 @@ check "the moved files stay, for the user to delete" test -f "$WINEPREFIX/drive_
 rm -rf "$WINEPREFIX/drive_c/moved"
 
 echo "== uninstalling puts back the screen-saver values the install changed"
+# The switch on and no saver (as a new profile has it): back to that.
+wine reg add "$desktop_key" /v ScreenSaveActive /t REG_SZ /d 1 /f >/dev/null 2>&1
+wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1
+run "$setup" /S /CURRENTUSER /SAVER
+check "uninstall just for me /S ends with 0" run "$user_uninstaller" /S
+check "no saver, as before" bash -c "! wine reg query '$desktop_key' /v SCRNSAVE.EXE >/dev/null 2>&1"
+check "ScreenSaveActive is back to 1" test "$(value "$desktop_key" ScreenSaveActive)" = 1
+# Another saver chosen before, the switch off, no timeout.
 touch "$sysdir/before.scr"
 wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\before.scr' /f >/dev/null 2>&1
 wine reg add "$desktop_key" /v ScreenSaveActive /t REG_SZ /d 0 /f >/dev/null 2>&1

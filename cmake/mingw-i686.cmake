@@ -13,11 +13,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)
 
-# The same source gives the same bytes: no link time in the PE header (the
-# checksum then follows), and no build or source folder in the objects.
-get_filename_component(HORALUX_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(HORALUX_PREFIX_MAPS "-ffile-prefix-map=${HORALUX_SOURCE_ROOT}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
-set(CMAKE_C_FLAGS_INIT "${HORALUX_PREFIX_MAPS}")
-set(CMAKE_CXX_FLAGS_INIT "${HORALUX_PREFIX_MAPS}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")

@@ -2,7 +2,7 @@
 # Checks that the saver is one self-contained PE32 GUI file as shipped: it
 # may import only libraries that every Windows system has, and only entries
 # that Windows 6.0 has (newer ones are looked up at run time); it says so in
-# its header and carries no debug sections.
+# its header and carries no debug sections, and asks for no power request.
 set -euo pipefail
 scr="$1"
 info="$(i686-w64-mingw32-objdump -p "$scr")"
@@ -25,6 +25,11 @@ done < <(sed -n 's/^\s*DLL Name: //p' <<<"$info")
 for late in GetDpiForWindow GetDpiForMonitor GetDpiForSystem AdjustWindowRectExForDpi \
             SetThreadDpiAwarenessContext EnableNonClientDpiScaling; do
   if grep -qE "^\s+[0-9a-f]+\s+[0-9]+\s+$late\$" <<<"$info"; then fail "imports $late"; fi
+done
+# The display, sleep and lock timers run as the user set them: no power
+# request of its own, imported or looked up by name at run time.
+for call in SetThreadExecutionState PowerCreateRequest PowerSetRequest; do
+  if grep -qaF "$call" "$scr"; then fail "names $call"; fi
 done
 debug="$(i686-w64-mingw32-objdump -h "$scr" | awk '$2 ~ /^\.debug/ { print $2 }' | tr '\n' ' ')"
 [ -z "$debug" ] || fail "debug sections: $debug"

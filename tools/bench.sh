@@ -412,6 +412,122 @@ cd "$root"
     hidpi_cleanup
     xvfb=""
   fi
+
+  # ---- Unseen: the run while nobody can see it (the display off; the
+  # session locked or disconnected too with HORALUX_BENCH_UNSEEN_KINDS="display
+  # lock disconnect") against the same run drifting before it, in the same
+  # run: fixed_start_saver takes F12 for the system's notice and sends it
+  # in its own process (Wine sends none). CPU of the program, its wineserver
+  # and the X server over a span drifting, then over a span unseen; and the
+  # wake-ups per second while unseen against scroll_reference idle (its
+  # picture shown, no timer: the least a program under Wine is woken). A
+  # wake-up is a voluntary context switch (a sleep something ended), counted
+  # over every thread of the program and of its wineserver from
+  # /proc/PID/task/*/status: the kernel's count takes in what wakes Wine's
+  # own threads, which a count of the program's messages would miss.
+  # HORALUX_BENCH_UNSEEN=0 skips it; HORALUX_BENCH_UNSEEN_SIZE is the screen.
+  if [ "${HORALUX_BENCH_UNSEEN:-1}" != 0 ]; then
+    read -r -a unseen_kinds <<<"${HORALUX_BENCH_UNSEEN_KINDS:-display}"
+    unseen_geometry="${HORALUX_BENCH_UNSEEN_SIZE:-1920x1080}"
+    unseen_prefixes=(idle)
+    for l in "${labels[@]}"; do unseen_prefixes+=("unseen-$l"); done
+    unseen_cleanup() {
+      for p in "${unseen_prefixes[@]}"; do WINEPREFIX="$bench_dir/prefix-$p" wineserver -k >/dev/null 2>&1 || true; done
+      horalux_stop_xvfb
+    }
+    trap 'unseen_cleanup; cleanup' EXIT
+    horalux_start_xvfb "${unseen_geometry}x24"
+    xvfb=$HORALUX_XVFB_PID
+    for p in "${unseen_prefixes[@]}"; do prepare_prefix "$p"; done
+    wakeups() {
+      cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'
+    }
+    # "cpu_ns program_wakeups server_wakeups time" of a program and its server.
+    sample() { echo "$(($(cpu_ticks "$1") + $(cpu_ticks "$2") + $(cpu_ticks "$xvfb"))) $(wakeups "$1") $(wakeups "$2") $EPOCHREALTIME"; }
+    # "cpu_share program_wakeups_per_s server_wakeups_per_s" between two samples.
+    rates() {
+      awk -v a="$1" -v b="$2" -v hz="$hz" 'BEGIN { split(a, x, " "); split(b, y, " "); t = y[4] - x[4]
+        printf "%.4f %.2f %.2f\n", 100 * (y[1] - x[1]) / hz / t, (y[2] - x[2]) / t, (y[3] - x[3]) / t }'
+    }
+    # One run: warm up, a span drifting, the notice (F12), a span unseen
+    # after a second to settle, then a typed key ends it. Prints "drifting
+    # unseen program_wakeups server_wakeups exit_code" (CPU as % of a core).
+    unseen_round() {  # name exe kind
+      local prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0 s0 s1 s2 s3 d u
+      WINEPREFIX="$prefix" wine "$2" -500 left "unseen=$3" >/dev/null 2>&1 &
+      launcher=$!
+      await_program "$2" "$prefix"
+      if [ -z "$pid" ] || [ -z "$server" ]; then
+        echo "  $1: program or its wineserver not found" >&2
+        kill "$launcher" 2>/dev/null || true
+        return 1
+      fi
+      sleep "$warm"
+      s0="$(sample "$pid" "$server")"; sleep "$span"; s1="$(sample "$pid" "$server")"
+      xdotool key F12
+      sleep 1
+      s2="$(sample "$pid" "$server")"; sleep "$span"; s3="$(sample "$pid" "$server")"
+      xdotool key a
+      for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
+      if kill -0 "$launcher" 2>/dev/null; then
+        rc=timeout
+        WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+      fi
+      wait "$launcher" || rc=$?
+      read -r d _ _ <<<"$(rates "$s0" "$s1")"
+      u="$(rates "$s2" "$s3")"
+      echo "$d $u $rc"
+    }
+    idle_round() {  # prints "cpu program_wakeups server_wakeups exit_code"
+      local prefix="$bench_dir/prefix-idle" launcher pid="" server="" rc=0 s0 s1
+      WINEPREFIX="$prefix" wine "$ref_exe" idle >/dev/null 2>&1 &
+      launcher=$!
+      await_program "$ref_exe" "$prefix"
+      if [ -z "$pid" ] || [ -z "$server" ]; then
+        echo "  idle reference: program or its wineserver not found" >&2
+        kill "$launcher" 2>/dev/null || true
+        return 1
+      fi
+      sleep "$warm"
+      s0="$(sample "$pid" "$server")"; sleep "$span"; s1="$(sample "$pid" "$server")"
+      xdotool key a
+      for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
+      if kill -0 "$launcher" 2>/dev/null; then
+        rc=timeout
+        WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+      fi
+      wait "$launcher" || rc=$?
+      echo "$(rates "$s0" "$s1") $rc"
+    }
+    median_of() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+    echo "Unseen, $unseen_geometry: ${labels[*]} drifting ${span} s then unseen ${span} s in the same run, against scroll_reference idle; $rounds rounds"
+    idle_runs=()
+    for round in $(seq "$rounds"); do
+      idle_runs+=("$(WINEDEBUG=-all idle_round)")
+      echo "  round $round idle reference: cpu ${idle_runs[-1]%% *} %, wake-ups/s (program, wineserver, exit):${idle_runs[-1]#* }" >&2
+    done
+    idle_prog="$(printf '%s\n' "${idle_runs[@]}" | awk '{print $2}' | median_of)"
+    idle_server="$(printf '%s\n' "${idle_runs[@]}" | awk '{print $3}' | median_of)"
+    for kind in "${unseen_kinds[@]}"; do
+      for b in "${builds[@]}"; do
+        l="${b%%=*}" runs=()
+        for round in $(seq "$rounds"); do
+          runs+=("$(WINEDEBUG=-all unseen_round "unseen-$l" "${b#*=}/tests/display/fixed_start_saver.exe" "$kind")")
+          read -r d u wp ws rc <<<"${runs[-1]}"
+          echo "  round $round $l $kind: cpu drifting $d %, unseen $u %; wake-ups/s unseen: program $wp, wineserver $ws; exit $rc" >&2
+          [ "$rc" = 0 ] || { echo "  $l exit code after a typed key while unseen: $rc" >&2; exit 1; }
+        done
+        ratio="$(printf '%s\n' "${runs[@]}" | awk '{print $2 / $1}' | median_of)"
+        largest="$(printf '%s\n' "${runs[@]}" | awk '{print $2 / $1}' | sort -g | tail -1)"
+        wp="$(printf '%s\n' "${runs[@]}" | awk '{print $3}' | median_of)"
+        ws="$(printf '%s\n' "${runs[@]}" | awk '{print $4}' | median_of)"
+        printf '  %-9s %-10s %-8s unseen over drifting: median %.3f, largest %.3f (goal 0.05); wake-ups/s unseen: program %s, wineserver %s; idle reference: program %s, wineserver %s\n' \
+          "$unseen_geometry" "$kind" "$l" "$ratio" "$largest" "$wp" "$ws" "$idle_prog" "$idle_server"
+      done
+    done
+    unseen_cleanup
+    xvfb=""
+  fi
 )
 
 # ---- Memory of the run with two monitors against one (Xorg dummy displays).

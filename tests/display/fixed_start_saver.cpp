@@ -39,9 +39,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
       f.Timerrita.SetEnabled(false);
     };
   }
-  f.OtherDisplays().Open();
+  f.Run().Open();
   app.Run();
-  f.OtherDisplays().Close();
+  f.Run().Close();
   app.DestroyForms();
   return 0;
 }

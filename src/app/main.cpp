@@ -30,10 +30,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetTitle("Horalux");
         app.CreateForm(MainForm);
         app.CreateForm(frmFullScreen);
-        MainForm->OtherDisplays().Open();  // the other monitors' displays, beside MainForm
+        MainForm->Run().Open();  // the other monitors' displays, beside MainForm
         app.Run();
         // Nothing of the run may stay in front of the window given back.
-        MainForm->OtherDisplays().Close();
+        MainForm->Run().Close();
         if (SavedForegroundWindow) SetForegroundWindow(SavedForegroundWindow);
         break;
       case smNoArgs:
@@ -52,7 +52,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     app.HandleException(e);
   }
-  if (MainForm) MainForm->OtherDisplays().Close();
+  if (MainForm) MainForm->Run().Close();
   app.DestroyForms();
   return 0;
 }

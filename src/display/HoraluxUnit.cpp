@@ -1,10 +1,8 @@
 #include "display/HoraluxUnit.h"
 
-#include <map>
 #include <string>
 
 #include "display/exit_rules.h"
-#include "display/map_resource.h"
 #include "display/scrolling.h"
 
 TMainForm* MainForm = nullptr;
@@ -22,18 +20,6 @@ constexpr UINT kReLayRequest = WM_APP + 1;
 // The credits line's designer font height and place, in 96-dpi pixels.
 constexpr int kCreditsFontHeight = -16;
 constexpr int kCreditsPlace = 8;
-
-// The map travels inside the executable as a plain BMP file, shown from
-// where the loader mapped it; a program without it (a test) starts with an
-// empty picture.
-void LoadMapPicture(MapPicture& picture) {
-  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE), MAKEINTRESOURCEA(10));
-  if (!res) return;
-  HGLOBAL data = LoadResource(nullptr, res);
-  const void* bytes = data ? LockResource(data) : nullptr;
-  if (!bytes) return;
-  picture.ViewPictureFromBmp(static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res));
-}
 
 // The decoding options the three pictures are stored with. They matter only
 // if a JPEG file is ever loaded; applied as stored values, so nothing decodes.
@@ -54,11 +40,7 @@ void ApplyStoredJpegOptions(MapPicture& p) {
 TMainForm::TMainForm() : TMainForm(DisplayEnvironment{}) {}
 
 TMainForm::TMainForm(DisplayEnvironment environment)
-    : environment_(std::move(environment)),
-      pictures_([this]() -> const ui::Bitmap& { return img1.Picture(); },
-                [this] { return environment_.TwiceMap ? environment_.TwiceMap() : MapBytes{}; }),
-      band_(img1, img2, MapDirection),
-      otherDisplays_(*this) {
+    : run_(*this, std::move(environment), {*this, img1, img2, Timermove}, MapDirection, Timerrita) {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;
@@ -80,6 +62,11 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   Panelbild.font.color = 0xFFFFFF;
 
   auto countMove = [this](ui::Control& sender, int x, int y) { img1MouseMove(sender, x, y); };
+  run_.Main().OnScale = [this](BandScale scale, const ui::Bitmap& clean, bool rescaled) {
+    ScaleApplied(scale, clean, rescaled);
+  };
+  // The credits line does not come back once nobody saw it.
+  run_.OnUnseen = [this] { Timer22Timer(); };
   // As when a stored form is read: values are stored, nothing decodes.
   for (MapPicture* p : {&img1, &img2, &imgrita1}) {
     p->BeginLoading();
@@ -90,7 +77,10 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   img1.SetBounds(45, 0, kMapWidth, kMapHeight);
   img1.autoSize = true;
   img1.OnMouseMove = countMove;
-  LoadMapPicture(img1);
+  // The map at 1:1, shown from where it lies; a program without it (a test)
+  // starts with an empty picture.
+  if (const ui::Bitmap* map = run_.Pictures().Clean(BandScale{}); map && !map->Empty())
+    img1.AssignPicture(*map);
 
   img2.SetParent(&Panelbild);
   img2.SetBounds(-6798, 224, 7574, 768);
@@ -130,7 +120,7 @@ void TMainForm::FormKeyPress(char&) { Close(); }
 void TMainForm::FormActivate() {
   SetWindowState(ui::WindowState::Maximized);
   PlaceMap();
-  Timermove.SetEnabled(true);
+  run_.Main().StartDrift();
 }
 
 void TMainForm::Timer1Timer() { MouseMoveCount = 0; }
@@ -138,24 +128,26 @@ void TMainForm::Timer1Timer() { MouseMoveCount = 0; }
 void TMainForm::FormCreate() {
   SYSTEMTIME st;
   GetLocalTime(&st);
-  environment_.Starts.Seed(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u +
-                           st.wMilliseconds);
+  Environment().Starts.Seed(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u +
+                            st.wMilliseconds);
   MouseMoveCount = 0;
 }
 
 void TMainForm::PlaceMap() {
-  ApplyScale(PrimaryScale());
+  BandDisplay& display = run_.Main();
+  display.ApplyScale(run_.PrimaryScale());
   // Only the first activation finds imgrita1 empty; later ones find hands
   // on img1, so the clean copy is kept.
-  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(*band_.Clean());
-  band_.Place(environment_.Starts.Next(img1.Width()),
-              CenteredTop(Panelbild.Height(), img1.Height()));
+  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(*Band().Clean());
+  display.Place(CenteredTop(Panelbild.Height(), img1.Height()));
 }
 
-void TMainForm::TimermoveTimer() { band_.Step(); }
+void TMainForm::TimermoveTimer() { run_.Main().Step(); }
 
-void TMainForm::img1MouseMove(ui::Control&, int, int) {
-  if (CountMouseMove(MouseMoveCount)) Close();
+void TMainForm::img1MouseMove(ui::Control&, int, int) { CountMouseMove(); }
+
+void TMainForm::CountMouseMove() {
+  if (::CountMouseMove(MouseMoveCount)) Close();
 }
 
 void TMainForm::Timer22Timer() {
@@ -163,38 +155,10 @@ void TMainForm::Timer22Timer() {
   Timer22.SetEnabled(false);
 }
 
-void TMainForm::TimerritaTimer() {
-  Timerrita.SetInterval(1000);
-  // One reading of the clock for the hands of every display.
-  DrawHands(environment_.LocalTime());
-}
+void TMainForm::TimerritaTimer() { run_.HandTick(); }
 
-void TMainForm::DrawHands(const TimeOfDay& now) {
-  std::map<int, std::vector<HandStroke>> strokes;
-  const StrokesAt at = [&](BandScale scale) -> const std::vector<HandStroke>& {
-    auto it = strokes.find(scale.Quarters);
-    if (it == strokes.end())
-      it = strokes.emplace(scale.Quarters, ClockStrokes(now, scale.Factor())).first;
-    return it->second;
-  };
-  band_.DrawHands(at(band_.Scale()), Timermove.Enabled());
-  otherDisplays_.DrawHands(at);
-}
-
-BandScale TMainForm::PrimaryScale() {
-  const std::vector<DisplayArea> layout =
-      LayDisplays(environment_.Monitors(), kMapHeight,
-                  [this](BandScale wanted) { return pictures_.Usable(wanted); });
-  return layout.empty() ? BandScale{} : layout.front().Scale;
-}
-
-void TMainForm::ApplyScale(BandScale scale) {
-  const ui::Bitmap* clean = pictures_.Clean(scale);
-  if (!clean) clean = pictures_.Clean(scale = BandScale{});
-  const bool rescaled = band_.Clean() && band_.Scale() != scale;
-  band_.UsePictures(*clean, scale);
-  if (rescaled && !imgrita1.Picture().Empty()) imgrita1.AssignPicture(*clean);
-  Timermove.SetInterval(DriftAt(scale).IntervalMs);
+void TMainForm::ScaleApplied(BandScale scale, const ui::Bitmap& clean, bool rescaled) {
+  if (rescaled && !imgrita1.Picture().Empty()) imgrita1.AssignPicture(clean);
   // The credits line in its font and place at the scale.
   const int fontHeight = scale.Length(kCreditsFontHeight);
   Label1.SetBounds(scale.Length(kCreditsPlace), scale.Length(kCreditsPlace), Label1.Width(),
@@ -211,20 +175,6 @@ void TMainForm::RequestReLay() {
   reLayPending_ = PostMessageA(Handle(), kReLayRequest, 0, 0) != FALSE;
 }
 
-bool TMainForm::FollowMonitor(const DisplayArea& area) {
-  if (!HandleAllocated() || !IsWindowVisible(Handle())) return false;
-  const bool rescaled = band_.Scale() != area.Scale;
-  if (rescaled) ApplyScale(area.Scale);
-  const ScreenRect& r = area.Rect;
-  RECT now;
-  GetWindowRect(Handle(), &now);
-  const bool moved =
-      now.left != r.Left || now.top != r.Top || now.right != r.Right || now.bottom != r.Bottom;
-  if (moved) SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  if (moved || rescaled) band_.SetTop(area.BandTop);
-  return rescaled;
-}
-
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_DISPLAYCHANGE:
@@ -239,7 +189,7 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case kReLayRequest:
       reLayPending_ = false;
       // A display at a new scale shows its hands again at once.
-      if (otherDisplays_.ReLay()) DrawHands(environment_.LocalTime());
+      if (run_.ReLay()) run_.DrawHands(Environment().LocalTime());
       return 0;
   }
   return ui::Form::WndProc(msg, wp, lp);

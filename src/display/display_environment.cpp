@@ -26,6 +26,15 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   return TRUE;
 }
 
+// A resource of the program's as it was mapped by the loader.
+MapBytes ProgramResource(int id) {
+  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
+  HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
+  const void* bytes = data ? LockResource(data) : nullptr;
+  if (bytes) return MapBytes{static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res)};
+  return MapBytes{};
+}
+
 }  // namespace
 
 std::vector<MonitorArea> SystemMonitors() {
@@ -34,10 +43,6 @@ std::vector<MonitorArea> SystemMonitors() {
   return monitors;
 }
 
-MapBytes ProgramTwiceMap() {
-  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_MAP_PICTURE_2X), MAKEINTRESOURCEA(10));
-  HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-  const void* bytes = data ? LockResource(data) : nullptr;
-  if (bytes) return MapBytes{static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res)};
-  return MapBytes{};
-}
+MapBytes ProgramMap() { return ProgramResource(IDR_MAP_PICTURE); }
+
+MapBytes ProgramTwiceMap() { return ProgramResource(IDR_MAP_PICTURE_2X); }

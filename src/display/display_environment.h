@@ -1,7 +1,7 @@
 // What the displays take from the system around them: the clock of the hand
-// tick, the monitors of the desktop and where the bands start. MainForm is
-// given one when it is made and hands it to the other monitors' displays,
-// so that a test or a benchmark program can put its own in place.
+// tick, the monitors of the desktop, the map files and where the bands
+// start. MainForm is given one when it is made, for its run, so that a test
+// or a benchmark program can put its own in place.
 #pragma once
 #include <functional>
 #include <vector>
@@ -15,12 +15,15 @@
 TimeOfDay SystemLocalTime();
 // The monitors as the system reports them, each with its density.
 std::vector<MonitorArea> SystemMonitors();
-// The twice-size map in the program's resources; none in a program without.
+// The map at 1:1 (a BMP file) and the twice-size map (a JPEG file) in the
+// program's resources; none in a program without.
+MapBytes ProgramMap();
 MapBytes ProgramTwiceMap();
 
 struct DisplayEnvironment {
   std::function<TimeOfDay()> LocalTime = SystemLocalTime;
   std::function<std::vector<MonitorArea>()> Monitors = SystemMonitors;
+  std::function<MapBytes()> Map = ProgramMap;
   std::function<MapBytes()> TwiceMap = ProgramTwiceMap;
   // At random (seeded by MainForm's creation) unless a benchmark fixes it.
   BandStarts Starts;

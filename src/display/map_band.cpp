@@ -10,14 +10,14 @@
 
 const ui::Bitmap& MapPictures::Designed() {
   if (!haveDesigned_) {
-    designed_.Assign(map_());
+    const MapBytes bmp = map_ ? map_() : MapBytes{};
+    if (bmp.Data && bmp.Size) designed_.ViewBmp(bmp.Data, bmp.Size);
     haveDesigned_ = true;
   }
   return designed_;
 }
 
 const ui::Bitmap* MapPictures::Clean(BandScale scale) {
-  // The 1:1 map is taken before any display shows another in MainForm's img1.
   const ui::Bitmap& designed = Designed();
   if (scale.Designed()) return &designed;
   if (auto it = scaled_.find(scale.Quarters); it != scaled_.end()) return &it->second;
@@ -81,9 +81,9 @@ void MapBand::SetTop(int top) {
   second_.SetTop(top);
 }
 
-void MapBand::Step() {
+void MapBand::Step(int pixels) {
   const BandStep step =
-      ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(), DriftAt(scale_).Pixels);
+      ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(), pixels);
   // Both pictures move by the same step: one copy of the screen for both.
   ui::MoveBatch together(first_.Parent());
   first_.SetLeft(step.Img1Left);

@@ -1,7 +1,7 @@
 // The band of one display: its two visible map pictures, the hand-free map
 // they start each tick from (shared by every display at the band's scale),
-// where the band stands, which way it drifts and its scale. MainForm and the
-// other monitors' displays place, move and draw their bands through it.
+// where the band stands, which way it drifts and its scale; and the
+// hand-free maps of the run, one per scale in use.
 #pragma once
 #include <functional>
 #include <map>
@@ -21,13 +21,15 @@ using MapPicture = TJPEGImage;
 // for it; every display at that scale starts its hand tick from the same one.
 class MapPictures {
  public:
-  // map: where the map at 1:1 comes from (MainForm's img1 as loaded, read at
-  // the first ask); twiceMap: the twice-size map the others are decoded from.
-  MapPictures(std::function<const ui::Bitmap&()> map, std::function<MapBytes()> twiceMap)
+  // map: the BMP file of the map at 1:1, shown from where it lies (the
+  // program's resources), read at the first ask; twiceMap: the twice-size
+  // map the others are decoded from.
+  MapPictures(std::function<MapBytes()> map, std::function<MapBytes()> twiceMap)
       : map_(std::move(map)), twiceMap_(std::move(twiceMap)) {}
   // The map at scale, decoded whole on the first ask; null when it cannot be
   // had (no twice-size map, a damaged one, no memory for it), which is not
-  // asked again.
+  // asked again. The map at 1:1 is always had, empty when there is none;
+  // a malformed one throws ui::Exception.
   const ui::Bitmap* Clean(BandScale scale);
   // The scale a display asking for wanted shows: wanted when its map can be
   // had, else the designed one.
@@ -38,7 +40,7 @@ class MapPictures {
  private:
   const ui::Bitmap& Designed();
 
-  std::function<const ui::Bitmap&()> map_;
+  std::function<MapBytes()> map_;
   std::function<MapBytes()> twiceMap_;
   bool haveDesigned_ = false;
   ui::Bitmap designed_;
@@ -59,6 +61,7 @@ class MapBand {
 
   int Direction() const { return direction_; }
   BandScale Scale() const { return scale_; }
+  int Width() const { return first_.Width(); }
   // The hand-free map the band shows; null until the first UsePictures.
   const ui::Bitmap* Clean() const { return clean_; }
 
@@ -72,10 +75,9 @@ class MapBand {
   void Place(const BandStart& start, int top);
   // The band's top; the places sideways stay.
   void SetTop(int top);
-  // One step of the drift (DriftAt the band's scale): the first picture
-  // moves, the second follows one picture width beside it (but in a jump
-  // step).
-  void Step();
+  // One step of the drift, pixels wide: the first picture moves, the
+  // second follows one picture width beside it (but in a jump step).
+  void Step(int pixels);
   // Both pictures start again from the clean map and get every stroke.
   // With stepComing (the band drifts) the strokes reach the screen with the
   // next step, in its paint: a paint of their own would send the window's

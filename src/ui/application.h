@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -21,11 +22,11 @@ class Application {
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& t) { title_ = t; }
 
-  // Creates a form; the first one becomes the main form. ref is set before
-  // the form's creation handler runs, so handlers may use it.
-  template <typename F>
-  F* CreateForm(F*& ref) {
-    auto form = std::make_unique<F>();
+  // Creates a form from args; the first one becomes the main form. ref is
+  // set before the form's creation handler runs, so handlers may use it.
+  template <typename F, typename... Args>
+  F* CreateForm(F*& ref, Args&&... args) {
+    auto form = std::make_unique<F>(std::forward<Args>(args)...);
     F* p = form.get();
     ref = p;
     Adopt(std::move(form));

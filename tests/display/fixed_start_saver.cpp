@@ -99,9 +99,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   ui::UniqueHandle<HookTraits> hook;
   if (unseenKind != Unseen::None)
     hook.reset(SetWindowsHookExA(WH_GETMESSAGE, KeyHook, nullptr, GetCurrentThreadId()));
-  f.OtherDisplays().Open();
+  f.Run().Open();
   app.Run();
-  f.OtherDisplays().Close();
+  f.Run().Close();
   app.DestroyForms();
   return 0;
 }

@@ -12,15 +12,16 @@
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
 #include "picture/jpeg_maker.h"
-#include "support/twice_map_standin.h"
 #include "support/app_pump.h"
+#include "support/map_file.h"
+#include "support/twice_map_standin.h"
 #include "ui/application.h"
 
 namespace {
 
 constexpr ScreenRect kPrimary{0, 0, 1920, 1080};
 constexpr ScreenRect kLeft{-1280, 0, 0, 1024};
-constexpr ScreenRect kAbovePortrait{0, -1920, 1080, 0};   // taller than the picture
+constexpr ScreenRect kAbovePortrait{0, -1920, 1080, 0};  // taller than the picture
 constexpr ScreenRect kRight{1920, 200, 3520, 1100};
 
 const ui::Bitmap& TestPicture() {
@@ -50,8 +51,8 @@ bool Covers(HWND h, const ScreenRect& s) {
 
 std::string Text(HWND h) {
   const RECT r = WindowRect(h);
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
 }
 
 BOOL CALLBACK CountMonitorWindow(HWND h, LPARAM count) {
@@ -82,8 +83,8 @@ class ManyMonitors : public testing::Test {
     };
     environment.Monitors = [this] { return monitors; };
     environment.TwiceMap = [this] { return twiceMap; };
+    environment.Map = [] { return test::MapFileOf(TestPicture()); };
     main = std::make_unique<TMainForm>(std::move(environment));
-    main->img1.AssignPicture(TestPicture());
     main->OnClose = [this](ui::CloseAction& action) {
       ++closes;
       action = ui::CloseAction::None;
@@ -91,13 +92,13 @@ class ManyMonitors : public testing::Test {
     main->FinishCreation();
   }
   void TearDown() override {
-    main->OtherDisplays().Close();
+    main->Run().Close();
     main.reset();
   }
   // As the run does it: the other displays first, then the loop shows
   // MainForm. The timers stop, so that the test takes every step itself.
   void Open() {
-    main->OtherDisplays().Open();
+    main->Run().Open();
     main->Show();
     StopTimers();
   }
@@ -107,7 +108,7 @@ class ManyMonitors : public testing::Test {
     for (const auto& d : MonitorDisplays()) d->Timermove.SetEnabled(false);
   }
   const std::vector<std::unique_ptr<TMonitorForm>>& MonitorDisplays() const {
-    return main->OtherDisplays().Windows();
+    return main->Run().Windows();
   }
   // As the system tells of new monitors; the re-lay follows the message.
   void ChangeMonitors(std::vector<MonitorArea> now) {
@@ -122,8 +123,7 @@ class ManyMonitors : public testing::Test {
     SendMessageA(f.Panelbild.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, f.Panelbild.Height() / 2));
   }
 
-  std::vector<MonitorArea> monitors{
-      {kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
+  std::vector<MonitorArea> monitors{{kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
   TimeOfDay now{10, 8, 30};
   int clockReads = 0;
   MapBytes twiceMap;  // none, unless a test gives one
@@ -170,11 +170,12 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
     EXPECT_EQ(d.Panelbild.Children().size(), 2u);
   }
   // Seeded once: a display seeded again at once would repeat a start place.
-  EXPECT_FALSE(main->img1.Left() == others[0]->img1.Left() && others[0]->img1.Left() == others[1]->img1.Left());
+  EXPECT_FALSE(main->img1.Left() == others[0]->img1.Left() &&
+               others[0]->img1.Left() == others[1]->img1.Left());
 }
 
 TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
-  main->OtherDisplays().Open();
+  main->Run().Open();
   main->Show();
   for (const auto& d : MonitorDisplays()) EXPECT_TRUE(d->Timermove.Enabled());
   // Running for two seconds: the count emptied and the clock read about
@@ -246,6 +247,40 @@ TEST_F(ManyMonitors, OneHandTickDrawsTheSameHandsOnEveryDisplay) {
     EXPECT_EQ(d->img1.Picture().Pixel(hx, hy), main->img1.Picture().Pixel(hx, hy));
     EXPECT_EQ(std::memcmp(d->img2.Picture().Bits(), main->img1.Picture().Bits(), bytes), 0);
   }
+}
+
+// Unseen, no display steps and no hand tick runs; seen again the hands are
+// of the time then at once, and every band drifts on from where it stood.
+TEST_F(ManyMonitors, AnUnseenRunStopsEveryDisplayAndResumesWhereItStood) {
+  Open();
+  main->Timerrita.SetEnabled(true);
+  for (BandDisplay* d : main->Run().Displays()) d->StartDrift();
+  main->Run().SetSeen(false);
+  EXPECT_FALSE(main->Timerrita.Enabled());
+  EXPECT_FALSE(main->Timermove.Enabled());
+  for (const auto& d : MonitorDisplays()) EXPECT_FALSE(d->Timermove.Enabled());
+  EXPECT_FALSE(main->Label1.Visible()) << "the credits line is back once seen";
+  // A display opened while unseen stays still too.
+  monitors.push_back({kRight, false});
+  ChangeMonitors(monitors);
+  ASSERT_EQ(MonitorDisplays().size(), 3u);
+  EXPECT_FALSE(MonitorDisplays()[2]->Timermove.Enabled());
+  const int mainLeft = main->img1.Left(), otherLeft = MonitorDisplays()[0]->img1.Left();
+
+  now = {4, 20, 0};
+  const int reads = clockReads;
+  main->Run().SetSeen(true);
+  EXPECT_EQ(clockReads, reads + 1) << "the hands wait for the next tick";
+  EXPECT_TRUE(main->Timerrita.Enabled());
+  EXPECT_TRUE(main->Timermove.Enabled());
+  for (const auto& d : MonitorDisplays()) EXPECT_TRUE(d->Timermove.Enabled());
+  EXPECT_EQ(main->img1.Left(), mainLeft);
+  EXPECT_EQ(MonitorDisplays()[0]->img1.Left(), otherLeft);
+  EXPECT_FALSE(main->Label1.Visible());
+  const HandStroke hour = ClockStrokes(now)[0];
+  const int hx = (hour.From.X + hour.To.X) / 2, hy = (hour.From.Y + hour.To.Y) / 2;
+  EXPECT_NE(main->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy));
+  EXPECT_NE(MonitorDisplays()[0]->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy));
 }
 
 TEST_F(ManyMonitors, MovesOverAnyMonitorCountOnceForAll) {
@@ -479,7 +514,7 @@ TEST_F(ManyMonitors, WithoutAGoodTwiceSizeMapEveryDisplayShowsTheMapAtOneToOne) 
   const Bytes cut = Truncated(TwiceMapJpeg(), TwiceMapJpeg().size() * 3 / 4);
   for (const MapBytes bad : {MapBytes{}, MapBytes{cut.data(), cut.size()}}) {
     SCOPED_TRACE(bad.Data ? "cut short" : "missing");
-    main->OtherDisplays().Close();
+    main->Run().Close();
     twiceMap = bad;
     MakeMain();
     monitors = {{kPrimary, true, 192}, {kLeft, false, 144}};

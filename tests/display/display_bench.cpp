@@ -4,8 +4,9 @@
 //   display_bench [map.bmp] [iterations]
 // With HORALUX_BENCH_HANDS_ONLY set in the environment it stops after the
 // hand ticks.
-#include <psapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/notice_standin.h"
 #include "support/system_notices.h"
 #include "ui/handle.h"
 
@@ -18,50 +19,6 @@ ui::UniqueWindow PlainWindow() {
   return ui::UniqueWindow(CreateWindowExA(0, "STATIC", "run", WS_POPUP, 0, 0, 10, 10, nullptr,
                                           nullptr, nullptr, nullptr));
 }
-
-// Stands in for the system: records what is registered and undone.
-struct FakeSystem {
-  bool powerPresent = true, sessionPresent = true;
-  bool powerFails = false, sessionFails = false;
-  struct Power {
-    HANDLE recipient;
-    GUID setting;
-    DWORD flags;
-    HPOWERNOTIFY handle;
-  };
-  std::vector<Power> power;
-  std::vector<HPOWERNOTIFY> powerUndone;
-  std::vector<std::pair<HWND, DWORD>> sessions;
-  std::vector<HWND> sessionsUndone;
-
-  NoticeCalls Calls() {
-    NoticeCalls c;
-    if (powerPresent) {
-      c.RegisterPowerSetting = [this](HANDLE r, LPCGUID g, DWORD f) -> HPOWERNOTIFY {
-        if (powerFails) return nullptr;
-        const auto h = reinterpret_cast<HPOWERNOTIFY>(0x100 + power.size());
-        power.push_back({r, *g, f, h});
-        return h;
-      };
-      c.UnregisterPowerSetting = [this](HPOWERNOTIFY h) {
-        powerUndone.push_back(h);
-        return TRUE;
-      };
-    }
-    if (sessionPresent) {
-      c.RegisterSession = [this](HWND w, DWORD f) {
-        if (sessionFails) return FALSE;
-        sessions.push_back({w, f});
-        return TRUE;
-      };
-      c.UnregisterSession = [this](HWND w) {
-        sessionsUndone.push_back(w);
-        return TRUE;
-      };
-    }
-    return c;
-  }
-};
 
 TEST(RunVisibility, RegistersBothAndUndoesWhatItRegistered) {
   struct {
@@ -81,7 +38,7 @@ TEST(RunVisibility, RegistersBothAndUndoesWhatItRegistered) {
   for (bool stopFirst : {true, false}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << (stopFirst ? ", stopped" : ", ended"));
-      FakeSystem system;
+      test::NoticeStandIn system;
       system.powerPresent = c.powerPresent;
       system.sessionPresent = c.sessionPresent;
       system.powerFails = c.powerFails;
@@ -117,13 +74,14 @@ TEST(RunVisibility, RegistersBothAndUndoesWhatItRegistered) {
       std::sort(system.powerUndone.begin(), system.powerUndone.end());
       EXPECT_EQ(system.powerUndone, registered);
       EXPECT_EQ(system.sessionsUndone, std::vector<HWND>(c.sessions, window.get()));
+      EXPECT_EQ(system.undoneAfterTheWindow, 0);
     }
   }
 }
 
 TEST(RunVisibility, ListeningAgainLetsTheFirstWindowGo) {
   const ui::UniqueWindow first = PlainWindow(), second = PlainWindow();
-  FakeSystem system;
+  test::NoticeStandIn system;
   RunVisibility visibility(system.Calls());
   visibility.Listen(first.get());
   visibility.Listen(second.get());

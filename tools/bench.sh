@@ -442,19 +442,29 @@ cd "$root"
     wakeups() {
       cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'
     }
-    # "cpu_ns program_wakeups server_wakeups time" of a program and its server.
-    sample() { echo "$(($(cpu_ticks "$1") + $(cpu_ticks "$2") + $(cpu_ticks "$xvfb"))) $(wakeups "$1") $(wakeups "$2") $EPOCHREALTIME"; }
-    # "cpu_share program_wakeups_per_s server_wakeups_per_s" between two samples.
+    # "program_ns server_ns x_ns program_wakeups server_wakeups time" of a
+    # program and its server.
+    sample() { echo "$(cpu_ticks "$1") $(cpu_ticks "$2") $(cpu_ticks "$xvfb") $(wakeups "$1") $(wakeups "$2") $EPOCHREALTIME"; }
+    # Between two samples: "cpu program_wakeups_per_s server_wakeups_per_s
+    # program_cpu server_cpu x_cpu", CPU as % of a core.
     rates() {
-      awk -v a="$1" -v b="$2" -v hz="$hz" 'BEGIN { split(a, x, " "); split(b, y, " "); t = y[4] - x[4]
-        printf "%.4f %.2f %.2f\n", 100 * (y[1] - x[1]) / hz / t, (y[2] - x[2]) / t, (y[3] - x[3]) / t }'
+      awk -v a="$1" -v b="$2" -v hz="$hz" 'BEGIN { split(a, x, " "); split(b, y, " "); t = y[6] - x[6]
+        for (i = 1; i <= 3; i++) c[i] = 100 * (y[i] - x[i]) / hz / t
+        printf "%.4f %.2f %.2f %.4f %.4f %.4f\n", c[1] + c[2] + c[3], (y[4] - x[4]) / t, (y[5] - x[5]) / t, c[1], c[2], c[3] }'
     }
     # One run: warm up, a span drifting, the notice (F12), a span unseen
     # after a second to settle, then a typed key ends it. Prints "drifting
-    # unseen program_wakeups server_wakeups exit_code" (CPU as % of a core).
-    unseen_round() {  # name exe kind
-      local prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0 s0 s1 s2 s3 d u
-      WINEPREFIX="$prefix" wine "$2" -500 left "unseen=$3" >/dev/null 2>&1 &
+    # unseen program_wakeups server_wakeups program_cpu server_cpu x_cpu
+    # exit_code" (CPU as % of a core; the last three and the wake-ups
+    # unseen). Without a kind, the idle reference: one span, the same but
+    # for the drifting figure.
+    unseen_round() {  # name exe [kind]
+      local prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0 s0 s1 s2 s3 d
+      if [ -n "${3:-}" ]; then
+        WINEPREFIX="$prefix" wine "$2" -500 left "unseen=$3" >/dev/null 2>&1 &
+      else
+        WINEPREFIX="$prefix" wine "$2" idle >/dev/null 2>&1 &
+      fi
       launcher=$!
       await_program "$2" "$prefix"
       if [ -z "$pid" ] || [ -z "$server" ]; then
@@ -464,9 +474,11 @@ cd "$root"
       fi
       sleep "$warm"
       s0="$(sample "$pid" "$server")"; sleep "$span"; s1="$(sample "$pid" "$server")"
-      xdotool key F12
-      sleep 1
-      s2="$(sample "$pid" "$server")"; sleep "$span"; s3="$(sample "$pid" "$server")"
+      if [ -n "${3:-}" ]; then
+        xdotool key F12
+        sleep 1
+        s2="$(sample "$pid" "$server")"; sleep "$span"; s3="$(sample "$pid" "$server")"
+      fi
       xdotool key a
       for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
       if kill -0 "$launcher" 2>/dev/null; then
@@ -474,55 +486,39 @@ cd "$root"
         WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
       fi
       wait "$launcher" || rc=$?
-      read -r d _ _ <<<"$(rates "$s0" "$s1")"
-      u="$(rates "$s2" "$s3")"
-      echo "$d $u $rc"
-    }
-    idle_round() {  # prints "cpu program_wakeups server_wakeups exit_code"
-      local prefix="$bench_dir/prefix-idle" launcher pid="" server="" rc=0 s0 s1
-      WINEPREFIX="$prefix" wine "$ref_exe" idle >/dev/null 2>&1 &
-      launcher=$!
-      await_program "$ref_exe" "$prefix"
-      if [ -z "$pid" ] || [ -z "$server" ]; then
-        echo "  idle reference: program or its wineserver not found" >&2
-        kill "$launcher" 2>/dev/null || true
-        return 1
+      if [ -z "${3:-}" ]; then
+        echo "$(rates "$s0" "$s1") $rc"
+        return
       fi
-      sleep "$warm"
-      s0="$(sample "$pid" "$server")"; sleep "$span"; s1="$(sample "$pid" "$server")"
-      xdotool key a
-      for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
-      if kill -0 "$launcher" 2>/dev/null; then
-        rc=timeout
-        WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-      fi
-      wait "$launcher" || rc=$?
-      echo "$(rates "$s0" "$s1") $rc"
+      read -r d _ <<<"$(rates "$s0" "$s1")"
+      echo "$d $(rates "$s2" "$s3") $rc"
     }
     median_of() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
     echo "Unseen, $unseen_geometry: ${labels[*]} drifting ${span} s then unseen ${span} s in the same run, against scroll_reference idle; $rounds rounds"
     idle_runs=()
     for round in $(seq "$rounds"); do
-      idle_runs+=("$(WINEDEBUG=-all idle_round)")
-      echo "  round $round idle reference: cpu ${idle_runs[-1]%% *} %, wake-ups/s (program, wineserver, exit):${idle_runs[-1]#* }" >&2
+      idle_runs+=("$(WINEDEBUG=-all unseen_round idle "$ref_exe")")
+      read -r c wp ws cp cs cx rc <<<"${idle_runs[-1]}"
+      echo "  round $round idle reference: cpu $c % (program $cp, wineserver $cs, X $cx); wake-ups/s: program $wp, wineserver $ws; exit $rc" >&2
     done
-    idle_prog="$(printf '%s\n' "${idle_runs[@]}" | awk '{print $2}' | median_of)"
-    idle_server="$(printf '%s\n' "${idle_runs[@]}" | awk '{print $3}' | median_of)"
+    column_median() { printf '%s\n' "${@:2}" | awk -v f="$1" '{print $f}' | median_of; }
+    idle_cpu="$(column_median 1 "${idle_runs[@]}")"
+    idle_prog="$(column_median 2 "${idle_runs[@]}")"
+    idle_server="$(column_median 3 "${idle_runs[@]}")"
     for kind in "${unseen_kinds[@]}"; do
       for b in "${builds[@]}"; do
         l="${b%%=*}" runs=()
         for round in $(seq "$rounds"); do
           runs+=("$(WINEDEBUG=-all unseen_round "unseen-$l" "${b#*=}/tests/display/fixed_start_saver.exe" "$kind")")
-          read -r d u wp ws rc <<<"${runs[-1]}"
-          echo "  round $round $l $kind: cpu drifting $d %, unseen $u %; wake-ups/s unseen: program $wp, wineserver $ws; exit $rc" >&2
+          read -r d u wp ws cp cs cx rc <<<"${runs[-1]}"
+          echo "  round $round $l $kind: cpu drifting $d %, unseen $u % (program $cp, wineserver $cs, X $cx); wake-ups/s unseen: program $wp, wineserver $ws; exit $rc" >&2
           [ "$rc" = 0 ] || { echo "  $l exit code after a typed key while unseen: $rc" >&2; exit 1; }
         done
         ratio="$(printf '%s\n' "${runs[@]}" | awk '{print $2 / $1}' | median_of)"
         largest="$(printf '%s\n' "${runs[@]}" | awk '{print $2 / $1}' | sort -g | tail -1)"
-        wp="$(printf '%s\n' "${runs[@]}" | awk '{print $3}' | median_of)"
-        ws="$(printf '%s\n' "${runs[@]}" | awk '{print $4}' | median_of)"
-        printf '  %-9s %-10s %-8s unseen over drifting: median %.3f, largest %.3f (goal 0.05); wake-ups/s unseen: program %s, wineserver %s; idle reference: program %s, wineserver %s\n' \
-          "$unseen_geometry" "$kind" "$l" "$ratio" "$largest" "$wp" "$ws" "$idle_prog" "$idle_server"
+        printf '  %-9s %-10s %-8s unseen over drifting: median %.3f, largest %.3f (goal 0.05); unseen %.3f %% of a core against idle reference %.3f %%; wake-ups/s unseen: program %s, wineserver %s; idle reference: program %s, wineserver %s\n' \
+          "$unseen_geometry" "$kind" "$l" "$ratio" "$largest" "$(column_median 2 "${runs[@]}")" "$idle_cpu" \
+          "$(column_median 3 "${runs[@]}")" "$(column_median 4 "${runs[@]}")" "$idle_prog" "$idle_server"
       done
     done
     unseen_cleanup

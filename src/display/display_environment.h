@@ -1,7 +1,8 @@
 // What the displays take from the system around them: the clock of the hand
 // tick, the monitors of the desktop, the map files, where the bands start
-// and the calls that hear whether anybody sees them. MainForm is given one when it is made, for its
-// run, so that a test or a benchmark program can put its own in place.
+// and the calls that hear whether anybody sees them. MainForm is given one
+// when it is made, for its run, so that a test or a benchmark program can
+// put its own in place.
 #pragma once
 #include <functional>
 #include <vector>

@@ -43,7 +43,7 @@ class NoticeRegistration {
 
 class RunVisibility {
  public:
-  explicit RunVisibility(NoticeCalls calls = SystemNoticeCalls()) : calls_(std::move(calls)) {}
+  explicit RunVisibility(NoticeCalls calls) : calls_(std::move(calls)) {}
 
   // Registers window for the notices; what cannot be registered is left
   // out. A window registered before is let go first.

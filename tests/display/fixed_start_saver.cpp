@@ -21,8 +21,8 @@
 #include "saver/Horaluxscrunit1.h"
 #include "saver/run_lock.h"
 #include "support/system_notices.h"
+#include "support/thread_hook.h"
 #include "ui/application.h"
-#include "ui/handle.h"
 
 namespace {
 
@@ -64,12 +64,6 @@ LRESULT CALLBACK KeyHook(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-struct HookTraits {
-  using Type = HHOOK;
-  static HHOOK Invalid() { return nullptr; }
-  static void Close(HHOOK h) { UnhookWindowsHookEx(h); }
-};
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
@@ -96,9 +90,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
       f.Timerrita.SetEnabled(false);
     };
   }
-  ui::UniqueHandle<HookTraits> hook;
-  if (unseenKind != Unseen::None)
-    hook.reset(SetWindowsHookExA(WH_GETMESSAGE, KeyHook, nullptr, GetCurrentThreadId()));
+  test::UniqueHook hook;
+  if (unseenKind != Unseen::None) hook = test::HookThisThread(WH_GETMESSAGE, KeyHook);
   f.Run().Open();
   app.Run();
   f.Run().Close();

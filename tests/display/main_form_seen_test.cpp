@@ -13,7 +13,7 @@
 #include "support/map_file.h"
 #include "support/notice_standin.h"
 #include "support/system_notices.h"
-#include "ui/handle.h"
+#include "support/thread_hook.h"
 
 namespace {
 
@@ -44,17 +44,11 @@ LRESULT CALLBACK CountRetrieved(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-struct HookTraits {
-  using Type = HHOOK;
-  static HHOOK Invalid() { return nullptr; }
-  static void Close(HHOOK h) { UnhookWindowsHookEx(h); }
-};
-
 class MainFormSeen : public testing::Test {
  protected:
   void SetUp() override {
     retrieved = &counts;
-    hook.reset(SetWindowsHookExA(WH_GETMESSAGE, CountRetrieved, nullptr, GetCurrentThreadId()));
+    hook = test::HookThisThread(WH_GETMESSAGE, CountRetrieved);
     ASSERT_TRUE(hook);
   }
   void TearDown() override {
@@ -95,7 +89,7 @@ class MainFormSeen : public testing::Test {
 
   test::NoticeStandIn system;
   Retrieved counts;
-  ui::UniqueHandle<HookTraits> hook;
+  test::UniqueHook hook;
   TimeOfDay now{10, 8, 30};
   int clockReads = 0;
   std::unique_ptr<TMainForm> form;

@@ -31,5 +31,5 @@ BandDrift DriftAt(BandScale scale) {
   // 67 ms, 200 % 2 px every 100 ms.
   const int pixels = std::max(1, scale.Quarters / 4);
   const unsigned interval = unsigned(std::lround(kDesignStepMs * pixels * 4.0 / scale.Quarters));
-  return BandDrift{pixels, interval};
+  return BandDrift{pixels, interval, scale.Designed() ? Wrap::JumpTick : Wrap::Even};
 }

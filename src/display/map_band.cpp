@@ -81,14 +81,14 @@ void MapBand::SetTop(int top) {
   second_.SetTop(top);
 }
 
-void MapBand::Step(int pixels) {
-  const BandStep step =
-      ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(), pixels);
+void MapBand::Step(const BandDrift& drift) {
+  const BandStep step = ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(),
+                                   drift.Pixels, drift.Wrapping);
   // Both pictures move by the same step: one copy of the screen for both.
   ui::MoveBatch together(first_.Parent());
   first_.SetLeft(step.Img1Left);
-  // In a jump step the second picture stays where it stands.
-  if (step.Rule == WrapRule::A || step.Rule == WrapRule::B) second_.SetLeft(step.Img2Left);
+  // In a designed jump tick the second picture stays where it stands.
+  if (step.Img2Left != second_.Left()) second_.SetLeft(step.Img2Left);
 }
 
 void MapBand::DrawHands(const std::vector<HandStroke>& strokes, bool stepComing) {

@@ -75,9 +75,9 @@ class MapBand {
   void Place(const BandStart& start, int top);
   // The band's top; the places sideways stay.
   void SetTop(int top);
-  // One step of the drift, pixels wide: the first picture moves, the
-  // second follows one picture width beside it (but in a jump step).
-  void Step(int pixels);
+  // One step of the drift: the first picture moves, the second follows one
+  // picture width beside it (but in a jump tick of Wrap::JumpTick).
+  void Step(const BandDrift& drift);
   // Both pictures start again from the clean map and get every stroke.
   // With stepComing (the band drifts) the strokes reach the screen with the
   // next step, in its paint: a paint of their own would send the window's

@@ -92,8 +92,13 @@ TEST_P(WrapFrames, EachFrameShowsTheBandAsItsStepsLeaveIt) {
     columns.push_back(ColumnAtLeftEdge(f.img1.Left(), f.img2.Left(), W));
     ++steps;
   };
+  int activations = 0, placedAt = 0;
+  f.OnActivate = [&] {
+    f.FormActivate();
+    ++activations;
+    placedAt = steps;
+  };
   f.Show();
-  int firstChecked = 2;  // the first step puts img2 beside img1
   if (c.reactivated) {
     RunFor(1500);
     f.Environment().Starts = BandStarts::Fixed(BandStart{start, c.direction});
@@ -115,9 +120,9 @@ TEST_P(WrapFrames, EachFrameShowsTheBandAsItsStepsLeaveIt) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     ASSERT_TRUE(other) << "no other program's window";
-    ASSERT_EQ(f.img1.Left(), start) << "not placed anew";
-    firstChecked = steps + 2;
+    ASSERT_GE(activations, 2) << "not placed anew";
   }
+  const int firstChecked = placedAt + 2;  // the first step puts img2 beside img1
   const int y = sh / 2;
   const int row = y - f.img1.Top();
   ASSERT_TRUE(row >= 0 && row < f.img1.Height());

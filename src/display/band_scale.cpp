@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/drift_step.h"
+
 namespace {
 constexpr unsigned kDesignStepMs = 100;  // one pixel per step, as designed
 }  // namespace
@@ -24,6 +26,9 @@ int MapHeightAt(BandScale scale) {
   if (scale.Designed()) return kMapHeight;
   return (2 * kMapHeight * scale.Quarters + 7) / 8;
 }
+
+// The painting takes every step within drift::kMaxStep for a drift's.
+static_assert(BandScale::kMost / BandScale::kOne <= drift::kMaxStep, "a step too wide to paint");
 
 BandDrift DriftAt(BandScale scale) {
   // As many whole pixels per step as the scale has whole ones, the interval

@@ -767,7 +767,7 @@ bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
   const int w = s.right - s.left, rows = s.bottom - s.top;
   // Pixels written through Row(), Bits() or DC() are not reported: such a
   // picture is painted as it is.
-  if (w > kMaxStripWidth || rows <= kCell || bitCount_ != 24 || Writable()) return false;
+  if (w > drift::kMaxStep || rows <= kCell || bitCount_ != 24 || Writable()) return false;
   if (!strip_) strip_ = std::make_unique<StripColumns>();
   StripColumns& b = *strip_;
   const RECT& a = b.area;

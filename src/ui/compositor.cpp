@@ -221,7 +221,7 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   // JumpsWithinTheirWidth scenario showed it every run, and now and then
   // ScreenEquality.SecondActivationShowsThePlainRendering and
   // MainFormTest.ScreenMatchesThePicturesAfterScrolling.
-  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep) return false;
+  if (std::abs(dx) > drift::kMaxStep || std::abs(dy) > drift::kMaxStep) return false;
   // Every moved child: still ours, shown, opaque, the same size, moved by
   // the same step, by less than its size.
   size_t lowest = children.size();

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/drift_step.h"
 #include "ui/handle.h"
 
 namespace ui {
@@ -86,10 +87,6 @@ class Compositor {
   // ...and pieces in a band further apart than this many columns are
   // painted apart.
   static constexpr int kUpdateGap = 64;
-  // The longest move, in pixels, that copies what is on screen: the steps
-  // of a drifting picture, never a jump to a new place.
-  static constexpr int kMaxScrollStep = 8;
-
   explicit Compositor(WinControl& owner) : owner_(owner) {}
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;

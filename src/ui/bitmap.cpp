@@ -535,32 +535,20 @@ void Bitmap::Assign(const Bitmap& other) {
 }
 
 Bitmap::ParsedBmp Bitmap::Parse(const uint8_t* data, size_t size) {
-  if (size < bmp::kHeadersSize || !bmp::HasSignature(data))
-    throw Exception("Bitmap image is not valid");
-  const bmp::Header header = bmp::ReadHeader(data);
+  const std::optional<bmp::Image> image = bmp::ReadImage(data, size);
+  if (!image) throw Exception("Bitmap image is not valid");
   ParsedBmp parsed;
-  parsed.width = header.width;
-  parsed.height = header.height;
-  parsed.bitCount = header.bitCount;
-  parsed.xPels = header.xPelsPerMeter;
-  parsed.yPels = header.yPelsPerMeter;
-  const int w = parsed.width, h = parsed.height, bitCount = parsed.bitCount;
-  if (header.infoSize < bmp::kInfoHeaderSize || w <= 0 || h <= 0 || header.compression != 0 ||
-      (bitCount != 24 && bitCount != 8))
-    throw Exception("Bitmap image is not valid");
-  const uint64_t stride = bmp::Stride(uint64_t(w), uint32_t(bitCount));
-  if (header.offBits > size || stride * uint64_t(h) > size - header.offBits)
-    throw Exception("Bitmap image is not valid");
-  if (bitCount == 8) {
-    uint32_t used = header.colorsUsed;
-    if (used == 0 || used > 256) used = 256;
-    const size_t tableAt = bmp::kFileHeaderSize + header.infoSize;
-    if (tableAt + used * bmp::kColorEntrySize > header.offBits)
-      throw Exception("Bitmap image is not valid");
-    parsed.colors.resize(256, RGBQUAD{0, 0, 0, 0});
-    std::memcpy(parsed.colors.data(), data + tableAt, used * bmp::kColorEntrySize);
+  parsed.pixels = image->pixels;
+  parsed.width = image->width;
+  parsed.height = image->height;
+  parsed.bitCount = image->bitCount;
+  parsed.xPels = image->xPelsPerMeter;
+  parsed.yPels = image->yPelsPerMeter;
+  if (image->bitCount == 8) {
+    static_assert(sizeof(RGBQUAD) == sizeof(bmp::ColorEntry), "the file's colour entries");
+    parsed.colors.resize(image->colors.size());
+    std::memcpy(parsed.colors.data(), image->colors.data(), sizeof image->colors);
   }
-  parsed.pixels = data + header.offBits;
   return parsed;
 }
 

@@ -9,6 +9,7 @@
 #include "base/bmp_layout.h"
 #include "base/pixel_rows.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
@@ -705,12 +706,13 @@ void Bitmap::DrawLine(const LineDrawing& line) {
 }
 
 namespace {
-// The rows composed for one call of Draw; GUI thread only, kept for the
-// next paint so that a hand tick allocates nothing.
-std::vector<uint8_t>& Composed() {
-  static std::vector<uint8_t> rows;
-  return rows;
-}
+// The rows composed for one call of Draw, kept for the next paint so that a
+// hand tick allocates nothing.
+struct ComposeBuffer {
+  std::vector<uint8_t> rows;
+};
+
+std::vector<uint8_t>& Composed() { return Gui().Part<ComposeBuffer>().rows; }
 
 }  // namespace
 
@@ -898,20 +900,23 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
 }
 
 namespace {
-// The screen's bits per pixel as last asked; 0 until asked, and again after
-// a display change. GUI thread only.
-int knownScreenDepth = 0;
+// The screen's bits per pixel as last asked; asked again after a display
+// change.
+struct ScreenDepthKnown {
+  int bits = 0;  // 0: not asked yet
+};
 
 int ScreenDepth() {
-  if (knownScreenDepth == 0) {
+  int& known = Gui().Part<ScreenDepthKnown>().bits;
+  if (known == 0) {
     WindowDC screen(nullptr);
-    knownScreenDepth = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
+    known = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
   }
-  return knownScreenDepth;
+  return known;
 }
 }  // namespace
 
-void Bitmap::ScreenDepthChanged() { knownScreenDepth = 0; }
+void Bitmap::ScreenDepthChanged() { Gui().Drop<ScreenDepthKnown>(); }
 
 HPALETTE Bitmap::Palette() {
   if (Empty()) return nullptr;

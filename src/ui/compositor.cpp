@@ -8,6 +8,7 @@
 #include "ui/canvas.h"
 #include "ui/control.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
@@ -70,11 +71,12 @@ void PendingChanges::JoinCells() {
 // --- Waiting flushes --------------------------------------------------------
 
 namespace {
-// Controls with changes waiting for FlushInvalidation; GUI thread only.
-std::vector<GraphicControl*>& Pending() {
-  static std::vector<GraphicControl*> pending;
-  return pending;
-}
+// Controls with changes waiting for FlushInvalidation.
+struct PendingFlush {
+  std::vector<GraphicControl*> controls;
+};
+
+std::vector<GraphicControl*>& Pending() { return Gui().Part<PendingFlush>().controls; }
 }  // namespace
 
 void Compositor::Defer(GraphicControl* control) {

@@ -14,58 +14,12 @@ namespace ui {
 
 // --- PendingChanges ---------------------------------------------------------
 
-void PendingChanges::Add(const RECT& r) {
-  const int k = cellSize_;
-  if (r.left >= 0 && r.top >= 0 && r.left / k == (r.right - 1) / k &&
-      r.top / k == (r.bottom - 1) / k) {
-    cells_.push_back(CellPart{uint64_t(r.top / k) << 32 | uint32_t(r.left / k), r});
-    if (cells_.size() > kMaxCellParts) JoinCells();
-    return;
-  }
-  RECT merged = r;
-  // Absorb every part that overlaps, until none does; parts that only
-  // touch stay apart.
-  for (bool again = true; again;) {
-    again = false;
-    for (size_t i = 0; i < parts_.size(); ++i) {
-      const RECT& c = parts_[i];
-      RECT both;
-      if (IntersectRect(&both, &c, &merged)) {
-        UnionRect(&merged, &merged, &c);
-        parts_.erase(parts_.begin() + long(i));
-        again = true;
-        break;
-      }
-    }
-  }
-  parts_.push_back(merged);
-  if (parts_.size() > kMaxParts) {
-    RECT all = parts_[0];
-    for (const RECT& c : parts_) UnionRect(&all, &all, &c);
-    parts_.assign(1, all);
-  }
-}
+void PendingChanges::Add(const RECT& r) { parts_.Add(px::Rect{r.left, r.top, r.right, r.bottom}); }
 
 std::vector<RECT> PendingChanges::Take() {
-  std::vector<RECT> parts;
-  parts.swap(parts_);
-  JoinCells();
-  for (const CellPart& c : cells_) parts.push_back(c.part);
-  cells_.clear();
-  return parts;
-}
-
-void PendingChanges::JoinCells() {
-  std::sort(cells_.begin(), cells_.end(),
-            [](const CellPart& a, const CellPart& b) { return a.cell < b.cell; });
-  size_t out = 0;
-  for (size_t i = 0; i < cells_.size(); ++out) {
-    CellPart joined = cells_[i];
-    for (++i; i < cells_.size() && cells_[i].cell == joined.cell; ++i)
-      UnionRect(&joined.part, &joined.part, &cells_[i].part);
-    cells_[out] = joined;
-  }
-  cells_.resize(out);
+  std::vector<RECT> out;
+  for (const px::Rect& r : parts_.Take()) out.push_back(RECT{r.left, r.top, r.right, r.bottom});
+  return out;
 }
 
 // --- Waiting flushes --------------------------------------------------------

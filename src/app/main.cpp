@@ -30,6 +30,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetTitle("Horalux");
         app.CreateForm(MainForm);
         app.CreateForm(frmFullScreen);
+        // From then on the run has had the foreground, and losing it ends it.
+        frmFullScreen->OnHandOver = [] { MainForm->WatchForeground(); };
         MainForm->Run().Open();  // the other monitors' displays, beside MainForm
         app.Run();
         // Nothing of the run may stay in front of the window given back.

@@ -77,9 +77,9 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   img1.autoSize = true;
   img1.OnMouseMove = countMove;
   // The map at 1:1, shown from where it lies; a program without it (a test)
-  // starts with an empty picture.
-  if (const ui::Bitmap* map = run_.Pictures().Clean(BandScale{}); map && !map->Empty())
-    img1.AssignPicture(*map);
+  // starts with an empty picture, and one whose map did not load shows what
+  // stands in for it once activated.
+  if (const ui::Bitmap* map = run_.Pictures().Stored()) img1.AssignPicture(*map);
 
   img2.SetParent(&Panelbild);
   img2.SetBounds(-6798, 224, 7574, 768);
@@ -202,8 +202,28 @@ void TMainForm::RequestReLay() {
   reLayPending_ = PostMessageA(Handle(), kReLayRequest, 0, 0) != FALSE;
 }
 
+bool TMainForm::IsRunWindow(HWND window) const {
+  if (HandleAllocated() && window == Handle()) return true;
+  for (const auto& d : run_.Windows())
+    if (d && d->HandleAllocated() && window == d->Handle()) return true;
+  return false;
+}
+
+void TMainForm::ActivationChanged(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!watchForeground_) return;
+  // WM_ACTIVATEAPP tells of another thread's window taking the foreground;
+  // WM_ACTIVATE names the window that takes it, or none when another
+  // thread's does (WM_ACTIVATEAPP tells of that).
+  const HWND to = reinterpret_cast<HWND>(lp);
+  const bool lost =
+      msg == WM_ACTIVATEAPP ? wp == FALSE : LOWORD(wp) == WA_INACTIVE && to && !IsRunWindow(to);
+  if (lost) Close();
+}
+
 LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP: ActivationChanged(msg, wp, lp); break;
     case WM_DISPLAYCHANGE:
       // Every top-level window of the run hears of the change.
       RequestReLay();

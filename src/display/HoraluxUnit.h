@@ -57,6 +57,14 @@ class TMainForm : public ui::Form, public DisplayHost {
   void CountMouseMove() override;
   void EndRun() override { Close(); }
   void RequestReLay() override;
+  void ActivationChanged(UINT msg, WPARAM wp, LPARAM lp) override;
+
+  // From the start window's hand-over on, the run ends when the foreground
+  // passes to a window that is not one of its own: that window would take
+  // the keys. Moving it between the run's windows does not.
+  void WatchForeground() { watchForeground_ = true; }
+  // MainForm or one of the other monitors' displays.
+  bool IsRunWindow(HWND window) const;
 
  protected:
   // The window hears from the system whether anybody sees the run, from
@@ -73,6 +81,7 @@ class TMainForm : public ui::Form, public DisplayHost {
 
   DisplayRun run_;
   bool reLayPending_ = false;
+  bool watchForeground_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -27,7 +27,7 @@ void BandDisplay::StartDrift() {
     driftWhenSeen_ = true;
 }
 
-void BandDisplay::Step() { band_.Step(drift_.Pixels); }
+void BandDisplay::Step() { band_.Step(drift_); }
 
 void BandDisplay::ShowOn(const DisplayArea& area) {
   area_ = area;

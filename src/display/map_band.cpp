@@ -8,24 +8,31 @@
 #include "display/twice_map.h"
 #include "ui/compositor.h"
 
-const ui::Bitmap& MapPictures::Designed() {
-  if (!haveDesigned_) {
+void MapPictures::TakeDesigned() {
+  if (haveDesigned_) return;
+  haveDesigned_ = true;
+  try {
     const MapBytes bmp = map_ ? map_() : MapBytes{};
     if (bmp.Data && bmp.Size) designed_.ViewBmp(bmp.Data, bmp.Size);
-    haveDesigned_ = true;
+  } catch (const std::exception&) {
+    designedError_ = std::current_exception();
   }
-  return designed_;
+}
+
+const ui::Bitmap* MapPictures::Stored() {
+  TakeDesigned();
+  return designedError_ || designed_.Empty() ? nullptr : &designed_;
 }
 
 const ui::Bitmap* MapPictures::Clean(BandScale scale) {
-  const ui::Bitmap& designed = Designed();
-  if (scale.Designed()) return &designed;
+  TakeDesigned();
+  if (scale.Designed() && !designedError_) return &designed_;
   if (auto it = scaled_.find(scale.Quarters); it != scaled_.end()) return &it->second;
-  if (twiceMapBroken_ || failed_[scale.Quarters]) return nullptr;
+  if (twiceMapBroken_ || failed_[scale.Quarters]) return FailedAt(scale);
   const MapBytes jpeg = twiceMap_ ? twiceMap_() : MapBytes{};
   if (!jpeg.Data || !jpeg.Size) {
     twiceMapBroken_ = true;
-    return nullptr;
+    return FailedAt(scale);
   }
   // Decoded whole into a picture no display shows yet: a failure shows
   // nothing of it.
@@ -38,12 +45,18 @@ const ui::Bitmap* MapPictures::Clean(BandScale scale) {
     });
   } catch (const std::bad_alloc&) {
     failed_[scale.Quarters] = true;  // a smaller scale may still fit
-    return nullptr;
+    return FailedAt(scale);
   } catch (const std::exception&) {
     twiceMapBroken_ = true;
-    return nullptr;
+    return FailedAt(scale);
   }
   return &scaled_.emplace(scale.Quarters, std::move(picture)).first->second;
+}
+
+const ui::Bitmap* MapPictures::FailedAt(BandScale scale) {
+  // Without the 1:1 map there is nothing left to show: its own error says so.
+  if (scale.Designed()) std::rethrow_exception(designedError_);
+  return nullptr;
 }
 
 void MapPictures::KeepOnly(const std::vector<BandScale>& inUse) {
@@ -81,14 +94,14 @@ void MapBand::SetTop(int top) {
   second_.SetTop(top);
 }
 
-void MapBand::Step(int pixels) {
-  const BandStep step =
-      ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(), pixels);
+void MapBand::Step(const BandDrift& drift) {
+  const BandStep step = ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(),
+                                   drift.Pixels, drift.Wrapping);
   // Both pictures move by the same step: one copy of the screen for both.
   ui::MoveBatch together(first_.Parent());
   first_.SetLeft(step.Img1Left);
-  // In a jump step the second picture stays where it stands.
-  if (step.Rule == WrapRule::A || step.Rule == WrapRule::B) second_.SetLeft(step.Img2Left);
+  // In a designed jump tick the second picture stays where it stands.
+  if (step.Img2Left != second_.Left()) second_.SetLeft(step.Img2Left);
 }
 
 void MapBand::DrawHands(const std::vector<HandStroke>& strokes, bool stepComing) {

@@ -3,6 +3,7 @@
 // where the band stands, which way it drifts and its scale; and the
 // hand-free maps of the run, one per scale in use.
 #pragma once
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -28,9 +29,13 @@ class MapPictures {
       : map_(std::move(map)), twiceMap_(std::move(twiceMap)) {}
   // The map at scale, decoded whole on the first ask; null when it cannot be
   // had (no twice-size map, a damaged one, no memory for it), which is not
-  // asked again. The map at 1:1 is always had, empty when there is none;
-  // a malformed one throws ui::Exception.
+  // asked again. The map at 1:1 is always had (empty when there is none):
+  // when the stored one did not load, the twice-size map decoded at half
+  // its size stands in, and when that fails too, the stored map's error is
+  // thrown.
   const ui::Bitmap* Clean(BandScale scale);
+  // The map at 1:1 as stored; null when it did not load or there is none.
+  const ui::Bitmap* Stored();
   // The scale a display asking for wanted shows: wanted when its map can be
   // had, else the designed one.
   BandScale Usable(BandScale wanted) { return Clean(wanted) ? wanted : BandScale{}; }
@@ -38,12 +43,16 @@ class MapPictures {
   void KeepOnly(const std::vector<BandScale>& inUse);
 
  private:
-  const ui::Bitmap& Designed();
+  // Reads the map at 1:1 once; a failure is kept for when nothing stands in.
+  void TakeDesigned();
+  // What Clean gives for a scale whose map cannot be had.
+  const ui::Bitmap* FailedAt(BandScale scale);
 
   std::function<MapBytes()> map_;
   std::function<MapBytes()> twiceMap_;
   bool haveDesigned_ = false;
   ui::Bitmap designed_;
+  std::exception_ptr designedError_;
   std::map<int, ui::Bitmap> scaled_;  // by quarters
   std::map<int, bool> failed_;
   bool twiceMapBroken_ = false;
@@ -75,9 +84,9 @@ class MapBand {
   void Place(const BandStart& start, int top);
   // The band's top; the places sideways stay.
   void SetTop(int top);
-  // One step of the drift, pixels wide: the first picture moves, the
-  // second follows one picture width beside it (but in a jump step).
-  void Step(int pixels);
+  // One step of the drift: the first picture moves, the second follows one
+  // picture width beside it (but in a jump tick of Wrap::JumpTick).
+  void Step(const BandDrift& drift);
   // Both pictures start again from the clean map and get every stroke.
   // With stepComing (the band drifts) the strokes reach the screen with the
   // next step, in its paint: a paint of their own would send the window's

@@ -32,6 +32,7 @@ TMonitorForm::TMonitorForm(DisplayHost& host, MapPictures& pictures, BandStarts&
 }
 
 LRESULT TMonitorForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ACTIVATE) host_.ActivationChanged(msg, wp, lp);
   if (msg == WM_DISPLAYCHANGE) host_.RequestReLay();
   if (msg == WM_DPICHANGED) {
     host_.RequestReLay();

@@ -21,9 +21,10 @@ struct MapBytes {
 // the one before (a top-down DIB's rows).
 using MapRows = std::function<uint8_t*(size_t stride)>;
 
-// Decodes every row of jpeg at scale (not the designed one) with the picture
-// folder's top-down decoder, in strips on the machine's cores when the JPEG
-// has restart markers to cut it at (the stored map has). Throws jpegbmp::JpegError when the data is
-// not the twice-size map or does not decode whole (a damaged or cut file): the rows written until
-// then are not to be shown.
+// Decodes every row of jpeg at scale with the picture folder's top-down
+// decoder (at the designed scale, 4/8, it stands in for a damaged 1:1 map),
+// in strips on the machine's cores when the JPEG has restart markers to cut
+// it at (the stored map has). Throws jpegbmp::JpegError when the data is not
+// the twice-size map or does not decode whole (a damaged or cut file): the
+// rows written until then are not to be shown.
 void DecodeTwiceMap(const uint8_t* jpeg, size_t size, BandScale scale, const MapRows& rows);

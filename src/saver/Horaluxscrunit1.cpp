@@ -45,4 +45,5 @@ void TfrmFullScreen::Timer2Timer() {
   Hide();
   HandOverPending = false;
   Timer2.SetEnabled(false);
+  if (OnHandOver) OnHandOver();
 }

@@ -2,6 +2,8 @@
 // screen saver as running and hides the cursor for the length of the run,
 // and about three seconds in brings the display window to the front once.
 #pragma once
+#include <functional>
+
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -19,6 +21,9 @@ class TfrmFullScreen : public ui::Form {
   void FormCreate();
   void Timer1Timer();
   void Timer2Timer();
+
+  // Run at the hand-over, once the display window is in front.
+  std::function<void()> OnHandOver;
 
  private:
   bool marked_ = false;  // FormCreate ran: there is something to undo

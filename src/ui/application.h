@@ -13,6 +13,7 @@
 namespace ui {
 
 class Form;
+class GuiContext;
 
 class Application {
  public:
@@ -41,14 +42,23 @@ class Application {
   // Handles the messages waiting, without blocking.
   void ProcessMessages();
 
+  Application();
+  ~Application();
+
   void HandleException(const std::exception& e);
 
   // Frees the forms, the last created first.
   void DestroyForms();
 
+  // The library's process-wide state (gui_context.h), and a fresh one in
+  // its place.
+  GuiContext& Gui();
+  void ResetGui();
+
  private:
   void Adopt(std::unique_ptr<Form> form);
   bool IsDialogKeyMessage(MSG& msg);
+  std::unique_ptr<GuiContext> gui_;
   std::vector<std::unique_ptr<Form>> forms_;
   Form* mainForm_ = nullptr;
   std::string title_;

@@ -9,6 +9,7 @@
 #include "base/bmp_layout.h"
 #include "base/pixel_rows.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
@@ -535,32 +536,20 @@ void Bitmap::Assign(const Bitmap& other) {
 }
 
 Bitmap::ParsedBmp Bitmap::Parse(const uint8_t* data, size_t size) {
-  if (size < bmp::kHeadersSize || !bmp::HasSignature(data))
-    throw Exception("Bitmap image is not valid");
-  const bmp::Header header = bmp::ReadHeader(data);
+  const std::optional<bmp::Image> image = bmp::ReadImage(data, size);
+  if (!image) throw Exception("Bitmap image is not valid");
   ParsedBmp parsed;
-  parsed.width = header.width;
-  parsed.height = header.height;
-  parsed.bitCount = header.bitCount;
-  parsed.xPels = header.xPelsPerMeter;
-  parsed.yPels = header.yPelsPerMeter;
-  const int w = parsed.width, h = parsed.height, bitCount = parsed.bitCount;
-  if (header.infoSize < bmp::kInfoHeaderSize || w <= 0 || h <= 0 || header.compression != 0 ||
-      (bitCount != 24 && bitCount != 8))
-    throw Exception("Bitmap image is not valid");
-  const uint64_t stride = bmp::Stride(uint64_t(w), uint32_t(bitCount));
-  if (header.offBits > size || stride * uint64_t(h) > size - header.offBits)
-    throw Exception("Bitmap image is not valid");
-  if (bitCount == 8) {
-    uint32_t used = header.colorsUsed;
-    if (used == 0 || used > 256) used = 256;
-    const size_t tableAt = bmp::kFileHeaderSize + header.infoSize;
-    if (tableAt + used * bmp::kColorEntrySize > header.offBits)
-      throw Exception("Bitmap image is not valid");
-    parsed.colors.resize(256, RGBQUAD{0, 0, 0, 0});
-    std::memcpy(parsed.colors.data(), data + tableAt, used * bmp::kColorEntrySize);
+  parsed.pixels = image->pixels;
+  parsed.width = image->width;
+  parsed.height = image->height;
+  parsed.bitCount = image->bitCount;
+  parsed.xPels = image->xPelsPerMeter;
+  parsed.yPels = image->yPelsPerMeter;
+  if (image->bitCount == 8) {
+    static_assert(sizeof(RGBQUAD) == sizeof(bmp::ColorEntry), "the file's colour entries");
+    parsed.colors.resize(image->colors.size());
+    std::memcpy(parsed.colors.data(), image->colors.data(), sizeof image->colors);
   }
-  parsed.pixels = data + header.offBits;
   return parsed;
 }
 
@@ -717,12 +706,13 @@ void Bitmap::DrawLine(const LineDrawing& line) {
 }
 
 namespace {
-// The rows composed for one call of Draw; GUI thread only, kept for the
-// next paint so that a hand tick allocates nothing.
-std::vector<uint8_t>& Composed() {
-  static std::vector<uint8_t> rows;
-  return rows;
-}
+// The rows composed for one call of Draw, kept for the next paint so that a
+// hand tick allocates nothing.
+struct ComposeBuffer {
+  std::vector<uint8_t> rows;
+};
+
+std::vector<uint8_t>& Composed() { return Gui().Part<ComposeBuffer>().rows; }
 
 }  // namespace
 
@@ -767,7 +757,7 @@ bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
   const int w = s.right - s.left, rows = s.bottom - s.top;
   // Pixels written through Row(), Bits() or DC() are not reported: such a
   // picture is painted as it is.
-  if (w > kMaxStripWidth || rows <= kCell || bitCount_ != 24 || Writable()) return false;
+  if (w > drift::kMaxStep || rows <= kCell || bitCount_ != 24 || Writable()) return false;
   if (!strip_) strip_ = std::make_unique<StripColumns>();
   StripColumns& b = *strip_;
   const RECT& a = b.area;
@@ -910,20 +900,23 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
 }
 
 namespace {
-// The screen's bits per pixel as last asked; 0 until asked, and again after
-// a display change. GUI thread only.
-int knownScreenDepth = 0;
+// The screen's bits per pixel as last asked; asked again after a display
+// change.
+struct ScreenDepthKnown {
+  int bits = 0;  // 0: not asked yet
+};
 
 int ScreenDepth() {
-  if (knownScreenDepth == 0) {
+  int& known = Gui().Part<ScreenDepthKnown>().bits;
+  if (known == 0) {
     WindowDC screen(nullptr);
-    knownScreenDepth = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
+    known = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
   }
-  return knownScreenDepth;
+  return known;
 }
 }  // namespace
 
-void Bitmap::ScreenDepthChanged() { knownScreenDepth = 0; }
+void Bitmap::ScreenDepthChanged() { Gui().Drop<ScreenDepthKnown>(); }
 
 HPALETTE Bitmap::Palette() {
   if (Empty()) return nullptr;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/bmp_layout.h"
+#include "base/drift_step.h"
 #include "ui/canvas.h"
 #include "ui/handle.h"
 
@@ -111,10 +112,9 @@ class Bitmap : private CanvasTarget {
   // Paints the picture's rectangle src with its top-left corner at (x, y)
   // of dc, straight from the pixels (no DC of its own needed).
   void Draw(HDC dc, int x, int y, const RECT& src) const;
-  // A strip at most this many columns wide and taller than a cell (what a
-  // drifting picture's step uncovers) is painted from the columns ahead of
-  // it, composed once for the next kStripColumns steps.
-  static constexpr int kMaxStripWidth = 8;
+  // A strip at most drift::kMaxStep columns wide and taller than a cell
+  // (what a drifting picture's step uncovers) is painted from the columns
+  // ahead of it, composed once for the next kStripColumns steps.
   static constexpr int kStripColumns = 64;
 
   // Tells the observer what it has not been told yet. A cell that an

@@ -8,6 +8,7 @@
 
 #include "base/bit_runs.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
@@ -60,10 +61,13 @@ bool operator==(const LineDrawing& a, const LineDrawing& b) {
 
 namespace {
 // The pens lines were drawn with, for the next lines with the same: a hand
-// tick draws the same few pens again and again, cell after cell. GUI thread
-// only.
+// tick draws the same few pens again and again, cell after cell.
+struct PenCache {
+  std::vector<std::pair<LOGPEN, UniquePen>> pens;
+};
+
 HPEN PenFor(const LOGPEN& lp) {
-  static std::vector<std::pair<LOGPEN, UniquePen>> pens;
+  auto& pens = Gui().Part<PenCache>().pens;
   for (const auto& p : pens)
     if (SamePen(p.first, lp)) return p.second.get();
   constexpr size_t kMaxPens = 256;
@@ -116,6 +120,15 @@ struct ShapeHash {
   }
 };
 
+// The 1-bit DIB lines are drawn on to learn their coverage.
+struct LineScratch {
+  UniqueMemoryDC dc;
+  UniqueBitmap dib;
+  SelectGuard selected;  // given up first: the DIB out of the DC
+  uint8_t* bits = nullptr;
+  int width = 0, height = 0;
+};
+
 // Draws the line in white on a one-bit DIB of its bounds and reads back
 // the pixels set. What a pen sets does not depend on its colour or the
 // bitmap's format.
@@ -123,12 +136,13 @@ LineCoverage Cover(const LineDrawing& line) {
   LineCoverage c;
   const RECT placed = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
   const int w = placed.right - placed.left, h = placed.bottom - placed.top;
-  // One scratch DIB, grown to the largest line so far. GUI thread only.
-  static UniqueMemoryDC dc;
-  static UniqueBitmap dib;
-  static SelectGuard selected;
-  static uint8_t* bits = nullptr;
-  static int scratchW = 0, scratchH = 0;
+  // One scratch DIB, grown to the largest line so far.
+  LineScratch& scratch = Gui().Part<LineScratch>();
+  UniqueMemoryDC& dc = scratch.dc;
+  UniqueBitmap& dib = scratch.dib;
+  SelectGuard& selected = scratch.selected;
+  uint8_t*& bits = scratch.bits;
+  int &scratchW = scratch.width, &scratchH = scratch.height;
   if (!dc) dc.reset(CreateCompatibleDC(nullptr));
   if (w > scratchW || h > scratchH) {
     struct {
@@ -179,9 +193,12 @@ LineCoverage Cover(const LineDrawing& line) {
 // few dozen lines in every cell it crosses, and for the same lines on the
 // next tick where the hands stayed; a second hand comes back to a shape a
 // minute later, and dials with hands of one length and width share theirs.
-// GUI thread only.
+struct ShapeCache {
+  std::unordered_map<LineShape, LineCoverage, ShapeHash> known;
+};
+
 const LineCoverage& CoverageOf(const LineDrawing& line) {
-  static std::unordered_map<LineShape, LineCoverage, ShapeHash> known;
+  auto& known = Gui().Part<ShapeCache>().known;
   const LineShape shape{line.to.x - line.from.x, line.to.y - line.from.y, int(line.pen.lopnWidth.x),
                         line.pen.lopnStyle};
   if (auto it = known.find(shape); it != known.end()) return it->second;

@@ -4,16 +4,21 @@
 // all, and how they follow a change of the monitors (WM_DISPLAYCHANGE).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "base/bmp_layout.h"
 #include "display/HoraluxUnit.h"
 #include "display/monitor_displays.h"
 #include "display/scrolling.h"
+#include "display/twice_map.h"
 #include "picture/jpeg_maker.h"
 #include "support/app_pump.h"
 #include "support/map_file.h"
+#include "support/message_pump.h"
 #include "support/system_notices.h"
 #include "support/twice_map_standin.h"
 #include "ui/application.h"
@@ -84,7 +89,10 @@ class ManyMonitors : public testing::Test {
     };
     environment.Monitors = [this] { return monitors; };
     environment.TwiceMap = [this] { return twiceMap; };
-    environment.Map = [] { return test::MapFileOf(TestPicture()); };
+    // Unless a test gives the stored map, the test picture stands for it.
+    environment.Map = [this] {
+      return storedMap.Data ? storedMap : test::MapFileOf(TestPicture());
+    };
     main = std::make_unique<TMainForm>(std::move(environment));
     main->OnClose = [this](ui::CloseAction& action) {
       ++closes;
@@ -127,7 +135,8 @@ class ManyMonitors : public testing::Test {
   std::vector<MonitorArea> monitors{{kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
   TimeOfDay now{10, 8, 30};
   int clockReads = 0;
-  MapBytes twiceMap;  // none, unless a test gives one
+  MapBytes twiceMap;   // none, unless a test gives one
+  MapBytes storedMap;  // the 1:1 map as the program carries it, a BMP file
   std::unique_ptr<TMainForm> main;
   int closes = 0;
 };
@@ -535,3 +544,185 @@ TEST_F(ManyMonitors, WithoutAGoodTwiceSizeMapEveryDisplayShowsTheMapAtOneToOne) 
 }
 
 }  // namespace
+
+// A damaged stored map: above 100 % the twice-size map alone serves; at
+// 100 % the twice-size map decoded at half its size stands in; only when
+// that fails too does the stored map's error show.
+TEST_F(ManyMonitors, ADamagedStoredMapGivesWayToTheTwiceSizeMap) {
+  // A header that promises more pixels than follow, and no BMP at all.
+  std::vector<uint8_t> cutBmp(bmp::kHeadersSize + 1000, 0);
+  bmp::Header header;
+  header.width = kMapWidth;
+  header.height = kMapHeight;
+  header.fileSize = uint32_t(bmp::kHeadersSize + bmp::Stride(kMapWidth, 24) * kMapHeight);
+  bmp::WriteHeader(cutBmp.data(), header);
+  const std::vector<uint8_t> notBmp(4000, 0x5A);
+  const Bytes cutJpeg = Truncated(TwiceMapJpeg(), TwiceMapJpeg().size() * 3 / 4);
+  const MapBytes goodTwice{TwiceMapJpeg().data(), TwiceMapJpeg().size()},
+      badTwice{cutJpeg.data(), cutJpeg.size()};
+
+  // The twice-size map at 4/8, as the 1:1 map's stand-in shows it.
+  ui::Bitmap half;
+  half.SetSize(kMapWidth, kMapHeight);
+  DecodeTwiceMap(goodTwice.Data, goodTwice.Size, BandScale{4},
+                 [&half](size_t) { return half.Bits(); });
+
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>* stored;
+    int primaryDpi, leftDpi;
+    bool twiceGood;
+    int mainQuarters, leftQuarters;  // 0: the stored map's error shows
+  };
+  const Case cases[] = {
+      {"cut, 200 % and 150 %", &cutBmp, 192, 144, true, 8, 6},
+      {"not a BMP, 200 %", &notBmp, 192, 192, true, 8, 8},
+      {"cut, 100 % beside 200 %", &cutBmp, 96, 192, true, 4, 8},
+      {"not a BMP, 100 %", &notBmp, 96, 96, true, 4, 4},
+      {"cut, twice-size map cut too, 100 %", &cutBmp, 96, 96, false, 0, 0},
+      {"cut, twice-size map cut too, 200 %", &cutBmp, 192, 192, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->Run().Close();
+    storedMap = MapBytes{c.stored->data(), c.stored->size()};
+    twiceMap = c.twiceGood ? goodTwice : badTwice;
+    monitors = {{kPrimary, true, c.primaryDpi}, {kLeft, false, c.leftDpi}};
+    MakeMain();
+    if (!c.mainQuarters) {
+      try {
+        Open();
+        ADD_FAILURE() << "no error with neither map";
+      } catch (const ui::Exception& e) {
+        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+      }
+      continue;
+    }
+    ASSERT_NO_THROW(Open());
+    ASSERT_EQ(MonitorDisplays().size(), 1u);
+    TMonitorForm& left = *MonitorDisplays()[0];
+    ExpectAtScale(main->Band(), main->img1, main->Timermove,
+                  {c.mainQuarters, 540 - 1200 * c.mainQuarters / 8});
+    ExpectAtScale(left.Band(), left.img1, left.Timermove,
+                  {c.leftQuarters, 512 - 1200 * c.leftQuarters / 8});
+    main->TimerritaTimer();
+    EXPECT_TRUE(ShowsHourHand(main->img1, main->Band().Scale(), now));
+    EXPECT_TRUE(ShowsHourHand(left.img1, left.Band().Scale(), now));
+    if (c.mainQuarters == 4) {
+      for (const auto& [x, y] : {std::pair{1234, 567}, {0, 0}, {kMapWidth - 1, kMapHeight - 1}})
+        EXPECT_EQ(main->Band().Clean()->Pixel(x, y), half.Pixel(x, y)) << x << "," << y;
+    }
+  }
+  storedMap = MapBytes{};
+}
+
+// A window of another thread, as another program's: it takes the
+// foreground the way a program started meanwhile does.
+class ForeignWindow {
+ public:
+  ForeignWindow() {
+    thread_ = std::thread([this] {
+      threadId_ = GetCurrentThreadId();
+      hwnd_ = CreateWindowExA(0, "STATIC", "another program", WS_POPUP, 0, 0, 80, 80, nullptr,
+                              nullptr, nullptr, nullptr);
+      created_ = true;
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      DestroyWindow(hwnd_);
+    });
+    while (!created_) Sleep(1);
+  }
+  ~ForeignWindow() {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  // Shown and put in front, from its own thread as a program does.
+  void TakeForeground() {
+    ShowWindowAsync(hwnd_, SW_SHOW);
+    test::PumpUntil([this] { return IsWindowVisible(hwnd_) != FALSE; }, 2000);
+    SetForegroundWindow(hwnd_);
+    test::PumpUntil([this] { return GetForegroundWindow() == hwnd_; }, 2000);
+  }
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> created_{false};
+  HWND hwnd_ = nullptr;
+  DWORD threadId_ = 0;
+};
+
+// Once the run has had the foreground from the hand-over, another window
+// taking it ends the run: the keys would go there. Between the run's own
+// windows it may move freely, and before the hand-over nothing is ended.
+TEST_F(ManyMonitors, ForegroundTakenByAnotherWindowEndsTheRunOnceHandedOver) {
+  enum Step {
+    ToMain,
+    ToDisplay0,
+    ToDisplay1,
+    ToSameThreadWindow,
+    ToOtherThread,
+    AppDeactivated,
+    ToNoWindow,
+    Display0Removed
+  };
+  struct Case {
+    const char* name;
+    bool handedOver;
+    std::vector<Step> steps;
+    int closes;
+  };
+  const Case cases[] = {
+      {"same-thread window, before the hand-over", false, {ToSameThreadWindow}, 0},
+      {"other thread's window, before the hand-over", false, {ToOtherThread}, 0},
+      {"same-thread window, from MainForm", true, {ToSameThreadWindow}, 1},
+      {"same-thread window, from a monitor's display", true, {ToDisplay0, ToSameThreadWindow}, 1},
+      {"other thread's window, from MainForm", true, {ToOtherThread}, 1},
+      {"other thread's window, from a monitor's display", true, {ToDisplay1, ToOtherThread}, 1},
+      {"WM_ACTIVATEAPP alone, as from another program", true, {AppDeactivated}, 1},
+      {"between the run's windows", true, {ToDisplay0, ToDisplay1, ToMain, ToDisplay1, ToMain}, 0},
+      {"deactivated towards no window", true, {ToNoWindow}, 0},
+      {"the active display's monitor removed", true, {ToDisplay0, Display0Removed, ToMain}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->Run().Close();
+    monitors = {{kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
+    MakeMain();
+    Open();
+    ASSERT_EQ(MonitorDisplays().size(), 2u);
+    // Made first: a window shown at its making takes the activation.
+    HWND sameThread = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                      nullptr, nullptr, nullptr, nullptr);
+    ForeignWindow foreign;
+    SetActiveWindow(main->Handle());
+    ASSERT_EQ(GetActiveWindow(), main->Handle());
+    closes = 0;  // the last case's MainForm, freed while active, may have counted one
+    if (c.handedOver) main->WatchForeground();
+    for (Step s : c.steps) {
+      switch (s) {
+        case ToMain: SetActiveWindow(main->Handle()); break;
+        case ToDisplay0: SetActiveWindow(MonitorDisplays()[0]->Handle()); break;
+        case ToDisplay1: SetActiveWindow(MonitorDisplays()[1]->Handle()); break;
+        case ToSameThreadWindow: SetActiveWindow(sameThread); break;
+        case ToOtherThread:
+          foreign.TakeForeground();
+          EXPECT_EQ(GetForegroundWindow(), foreign.hwnd()) << "the other window did not take it";
+          break;
+        case AppDeactivated:
+          SendMessageA(main->Handle(), WM_ACTIVATEAPP, FALSE, LPARAM(GetCurrentThreadId() + 1));
+          break;
+        case ToNoWindow:
+          SendMessageA(GetActiveWindow(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+          break;
+        case Display0Removed: ChangeMonitors({{kPrimary, true}, {kAbovePortrait, false}}); break;
+      }
+      test::PumpApplication(20);
+    }
+    EXPECT_EQ(closes, c.closes);
+    DestroyWindow(sameThread);
+  }
+}

@@ -1,9 +1,12 @@
 // The run request: the real horalux.scr marks the system's screen saver as
-// running for exactly the length of the run, and hands the display window
-// the front once, about three seconds in.
+// running for exactly the length of the run, hands the display window the
+// front once, about three seconds in, and ends when another window takes
+// the front after that.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "e2e/e2e_support.h"
 #include "support/message_pump.h"
@@ -101,23 +104,65 @@ TEST_F(Run, PutsTheDisplayBackInFrontOnceAboutThreeSecondsIn) {
   PumpUntilRunAge(1000);
   hostWindow.BringToFront();
   ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "could not take the front from the run";
-  ASSERT_TRUE(test::WaitForForeground(display, 5000)) << "the display window never came back to the front";
+  ASSERT_TRUE(test::WaitForForeground(display, 5000))
+      << "the display window never came back to the front";
   const DWORD back = GetTickCount() - shownAt;
   std::printf("display window back in front %lu ms after it showed\n", back);
   EXPECT_GE(back, 2300u);
   EXPECT_LE(back, 4000u);
+  EXPECT_TRUE(saver->Running()) << "the front taken before the hand-over ended the run";
 
-  // Once only: Timer1 goes on ticking (at 4 and 6 s) without another hand-over.
+  // From then on the run has had the foreground: another program's window
+  // taking it (it would get the keys) ends the run.
+  PumpUntilRunAge(back + 1500);
+  ASSERT_TRUE(saver->Running());
+  const DWORD taken = GetTickCount();
   hostWindow.BringToFront();
-  ASSERT_EQ(GetForegroundWindow(), hostWindow.hwnd());
-  PumpUntilRunAge(back + 4500);
-  EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd()) << "handed over a second time";
-  EXPECT_EQ(e2e::ScreenSaverRunning(), 1u);
+  ASSERT_TRUE(saver->WaitForExit(5000)) << "the run went on without the foreground";
+  std::printf("run ended %lu ms after another window took the foreground\n",
+              GetTickCount() - taken);
+  EXPECT_EQ(saver->ExitCode(), 0u);
+  EXPECT_EQ(e2e::ScreenSaverRunning(), 0u);
+  EXPECT_EQ(GetForegroundWindow(), hostWindow.hwnd());
+}
 
+// A saver file whose stored map is damaged still runs (at 96 dpi from the
+// twice-size map at half its size) and shows no error.
+TEST_F(Run, ADamagedStoredMapStillRuns) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string copy = std::string(temp) + "horalux-damaged-map.scr";
+  ASSERT_TRUE(CopyFileA(host::SaverPath().c_str(), copy.c_str(), FALSE));
+  {
+    HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
+    ASSERT_TRUE(update);
+    std::vector<char> damaged(4096, 'x');
+    damaged[0] = 'B', damaged[1] = 'M';
+    ASSERT_TRUE(UpdateResourceA(update, MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(100),
+                                MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), damaged.data(),
+                                DWORD(damaged.size())));
+    ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
+  }
+  {
+    HMODULE file = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(file);
+    HRSRC map = FindResourceA(file, MAKEINTRESOURCEA(100), MAKEINTRESOURCEA(10));
+    EXPECT_TRUE(map && SizeofResource(file, map) == 4096) << "the map was not replaced";
+    FreeLibrary(file);
+  }
+  saver = std::make_unique<host::SaverProcess>("/s", copy);
+  auto w = saver->WaitForWindow("TMainForm", 15000);
+  ASSERT_TRUE(w.has_value()) << "no display window";
+  display = w->hwnd;
+  test::PumpMessages(1500);
+  EXPECT_TRUE(saver->Running());
+  for (const host::WindowInfo& other : saver->TopLevelWindows())
+    EXPECT_FALSE(other.visible && other.className == "#32770") << "an error shows: " << other.title;
   PostMessageA(display, WM_CHAR, 'q', 0);
   ASSERT_TRUE(saver->WaitForExit(5000));
   EXPECT_EQ(saver->ExitCode(), 0u);
-  EXPECT_EQ(e2e::ScreenSaverRunning(), 0u);
+  saver.reset();
+  DeleteFileA(copy.c_str());
 }
 
 // One full-screen run per session: a second request while one runs ends at

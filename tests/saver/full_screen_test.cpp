@@ -59,6 +59,8 @@ TEST(StartWindow, NotCreatedByTheApplicationLeavesNothingToUndo) {
 TEST(StartWindow, HandsOverOnceAboutThreeSecondsIn) {
   ASSERT_EQ(ui::Application::Instance().MainForm(), nullptr);  // nothing to show: the timing alone
   auto form = CreateStartWindow();
+  int handOvers = 0;
+  form->OnHandOver = [&] { ++handOvers; };
   const DWORD start = GetTickCount();
   auto pumpTo = [&](DWORD ms) {
     const DWORD elapsed = GetTickCount() - start;
@@ -67,14 +69,17 @@ TEST(StartWindow, HandsOverOnceAboutThreeSecondsIn) {
 
   pumpTo(2600);  // Timer1 has fired once
   EXPECT_TRUE(HandOverPending);
+  EXPECT_EQ(handOvers, 0);
   EXPECT_TRUE(form->Timer2.Enabled());
   pumpTo(3500);  // and Timer2 a second later
   EXPECT_FALSE(HandOverPending);
+  EXPECT_EQ(handOvers, 1);
   EXPECT_FALSE(form->Timer2.Enabled());
   pumpTo(4600);  // Timer1 goes on without effect
   EXPECT_TRUE(form->Timer1.Enabled());
   EXPECT_FALSE(form->Timer2.Enabled());
   EXPECT_FALSE(form->HandleAllocated());
+  EXPECT_EQ(handOvers, 1);
 }
 
 }  // namespace

@@ -551,8 +551,8 @@ TEST(Bitmap, StripsAStepApartShowThePictureAsItIsThen) {
       {"rightwards", 0, 1, 1},
       {"leftwards", kW - 1, -1, 1},
       {"leftwards two at a time", kW - 2, -2, 2},
-      {"rightwards as wide as a strip goes", 3, ui::Bitmap::kMaxStripWidth,
-       ui::Bitmap::kMaxStripWidth},
+      {"rightwards as wide as a strip goes", 3, drift::kMaxStep,
+       drift::kMaxStep},
   };
   constexpr int kTop = 10;  // strips of the rows below a band's top
   for (Source source : {Source::Loaded, Source::Viewed})
@@ -560,7 +560,7 @@ TEST(Bitmap, StripsAStepApartShowThePictureAsItIsThen) {
       SCOPED_TRACE(std::string(c.name) + (source == Source::Viewed ? ", a view" : ", loaded"));
       ui::Bitmap clean, shown, target;
       MakeSource(clean, source);
-      target.SetSize(ui::Bitmap::kMaxStripWidth, kH);
+      target.SetSize(drift::kMaxStep, kH);
       std::vector<Stroke> strokes;
       std::vector<uint32_t> want;
       auto tick = [&](int x) {

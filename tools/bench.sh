@@ -155,10 +155,11 @@ cd "$root"
   prepare_prefix() {  # a prefix that exists and draws its own window frames
     (export WINEPREFIX="$bench_dir/prefix-$1"; horalux_wine_env "$root"; wineserver -w)
   }
-  # One round: start, warm up, measure, quit with a typed key. Prints
-  # "cpu_ns seconds rss_kb hwm_kb exit_code" on stdout.
-  measure_round() {
-    local name="$1" exe="$2" prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0
+  # Starts a program in the prefix of name and waits for it and its
+  # wineserver: sets the caller's launcher, pid and server; fails when
+  # either is not found.
+  start_program() {  # name exe arguments...
+    local name="$1" exe="$2" prefix="$bench_dir/prefix-$1"
     shift 2
     WINEPREFIX="$prefix" wine "$exe" "$@" >/dev/null 2>&1 &
     launcher=$!
@@ -168,6 +169,23 @@ cd "$root"
       kill "$launcher" 2>/dev/null || true
       return 1
     fi
+  }
+  # Ends the caller's program with a typed key; sets the caller's rc to its
+  # exit code, or to timeout when it did not end within 10 s.
+  end_program() {  # name
+    xdotool key a
+    for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$launcher" 2>/dev/null; then
+      rc=timeout
+      WINEPREFIX="$bench_dir/prefix-$1" wineserver -k >/dev/null 2>&1 || true
+    fi
+    wait "$launcher" || rc=$?
+  }
+  # One round: start, warm up, measure, quit with a typed key. Prints
+  # "cpu_ns seconds rss_kb hwm_kb exit_code" on stdout.
+  measure_round() {
+    local name="$1" launcher pid="" server="" rc=0
+    start_program "$@" || return 1
     sleep "$warm"
     local p0 w0 x0 p1 w1 x1 t0 t1
     t0=$EPOCHREALTIME; p0=$(cpu_ticks "$pid"); w0=$(cpu_ticks "$server"); x0=$(cpu_ticks "$xvfb")
@@ -176,13 +194,7 @@ cd "$root"
     local rss hwm
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
     hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
-    xdotool key a
-    for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$launcher" 2>/dev/null; then
-      rc=timeout
-      WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-    fi
-    wait "$launcher" || rc=$?
+    end_program "$name"
     printf '    %-10s cpu %5.1f %% (program %4.1f, wineserver %4.1f, X %4.1f)  VmRSS %6.1f MB  VmHWM %6.1f MB  exit %s\n' \
       "$name" "$(awk -v d=$((p1 - p0 + w1 - w0 + x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
       "$(awk -v d=$((p1 - p0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
@@ -459,18 +471,11 @@ cd "$root"
     # unseen). Without a kind, the idle reference: one span, the same but
     # for the drifting figure.
     unseen_round() {  # name exe [kind]
-      local prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0 s0 s1 s2 s3 d
+      local launcher pid="" server="" rc=0 s0 s1 s2 s3 d
       if [ -n "${3:-}" ]; then
-        WINEPREFIX="$prefix" wine "$2" -500 left "unseen=$3" >/dev/null 2>&1 &
+        start_program "$1" "$2" -500 left "unseen=$3" || return 1
       else
-        WINEPREFIX="$prefix" wine "$2" idle >/dev/null 2>&1 &
-      fi
-      launcher=$!
-      await_program "$2" "$prefix"
-      if [ -z "$pid" ] || [ -z "$server" ]; then
-        echo "  $1: program or its wineserver not found" >&2
-        kill "$launcher" 2>/dev/null || true
-        return 1
+        start_program "$1" "$2" idle || return 1
       fi
       sleep "$warm"
       s0="$(sample "$pid" "$server")"; sleep "$span"; s1="$(sample "$pid" "$server")"
@@ -479,13 +484,7 @@ cd "$root"
         sleep 1
         s2="$(sample "$pid" "$server")"; sleep "$span"; s3="$(sample "$pid" "$server")"
       fi
-      xdotool key a
-      for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
-      if kill -0 "$launcher" 2>/dev/null; then
-        rc=timeout
-        WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-      fi
-      wait "$launcher" || rc=$?
+      end_program "$1"
       if [ -z "${3:-}" ]; then
         echo "$(rates "$s0" "$s1") $rc"
         return

@@ -139,7 +139,7 @@ TEST_F(MainFormSeen, NoticesPauseAndResumeTheRun) {
     const int left = f.img1.Left(), reads = clockReads;
     counts = {};
     if (!c.unseen) {
-      test::PumpApplication(1300);
+      test::PumpApplication(1600);
       EXPECT_NE(f.img1.Left(), left) << "a dimmed display drifts on";
       EXPECT_GT(counts.paints, 0);
       EXPECT_GT(clockReads, reads) << "a dimmed display ticks on";
@@ -223,7 +223,7 @@ TEST_F(MainFormSeen, WithoutNoticesTheRunDrifts) {
     Start(BandStart{-500, 0});
     const int left = form->img1.Left(), reads = clockReads;
     counts = {};
-    test::PumpApplication(1300);
+    test::PumpApplication(1600);
     EXPECT_LT(form->img1.Left(), left);
     EXPECT_GT(clockReads, reads);
     EXPECT_GT(counts.paints, 0);

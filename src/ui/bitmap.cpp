@@ -10,6 +10,7 @@
 #include "base/pixel_rows.h"
 #include "ui/exception.h"
 #include "ui/gui_context.h"
+#include "ui/line_drawing.h"
 
 namespace ui {
 
@@ -681,7 +682,7 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
 
 void Bitmap::DrawLine(const LineDrawing& line) {
   RECT b;
-  const RECT bounds = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
+  const RECT bounds = LineBounds(line.from, line.to, line.pen.lopnWidth.x);
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
   if (bitCount_ != 24 || Writable()) {
@@ -692,7 +693,7 @@ void Bitmap::DrawLine(const LineDrawing& line) {
   }
   // Reported cell by cell: a long line across a face changes the cells it
   // crosses, not its whole bounding box.
-  const int margin = Canvas::LineMargin(line.pen.lopnWidth.x);
+  const int margin = LineMargin(line.pen.lopnWidth.x);
   auto crossed = [&](const RECT& cell, RECT& part) {
     return LineCrosses(line.from, line.to, margin, cell) && IntersectRect(&part, &b, &cell);
   };

@@ -4,8 +4,8 @@
 # that Windows 6.0 has (newer ones are looked up at run time); it says so in
 # its header and carries no debug sections; the loader's protections are on
 # (ASLR, DEP, Terminal Server aware), no section is both writable and
-# executable, the resources are read-only; and no link time is stamped in
-# (the same source gives the same bytes).
+# executable, the resources are read-only; no link time is stamped in (the
+# same source gives the same bytes); and it asks for no power request.
 set -euo pipefail
 scr="$1"
 info="$(TZ=UTC i686-w64-mingw32-objdump -p "$scr")"
@@ -42,6 +42,11 @@ while read -r name rest; do
   if [[ "$rest" == *CODE* && "$rest" != *READONLY* ]]; then fail "section $name is writable and executable"; fi
 done <<<"$flags"
 grep -q '^\.rsrc .*READONLY' <<<"$flags" || fail ".rsrc is writable"
+# The display, sleep and lock timers run as the user set them: no power
+# request of its own, imported or looked up by name at run time.
+for call in SetThreadExecutionState PowerCreateRequest PowerSetRequest; do
+  if grep -qaF "$call" "$scr"; then fail "names $call"; fi
+done
 debug="$(i686-w64-mingw32-objdump -h "$scr" | awk '$2 ~ /^\.debug/ { print $2 }' | tr '\n' ' ')"
 [ -z "$debug" ] || fail "debug sections: $debug"
 [ $status -eq 0 ] && echo "PE32 GUI for Windows 6.0, imports: $(sed -n 's/^\s*DLL Name: //p' <<<"$info" | tr '\n' ' ')"

@@ -22,6 +22,8 @@ allowed="^(KERNEL32|USER32|GDI32|ADVAPI32|COMCTL32|msvcrt|SHELL32|OLE32|VERSION)
 while read -r dll; do
   grep -qiE "$allowed" <<<"$dll" || fail "imports $dll"
 done < <(sed -n 's/^\s*DLL Name: //p' <<<"$info")
+# Big desks need the address space above 2 GB.
+grep -q "^\s*large address aware" <<<"$info" || fail "not large-address-aware"
 # A delay-loaded library would be searched for at its first call, perhaps
 # beside the saver: the few loaded at run time go through the system folder.
 grep -qE "^Entry d 0+ 0+ Delay Import Directory" <<<"$info" || fail "delay-loads libraries"

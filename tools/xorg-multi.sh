@@ -9,14 +9,16 @@
 # and starts the rig's own Wine prefix (HORALUX_MULTI_PREFIX, by default
 # build/win32/wineprefix-multi); horalux_stop_xorg_multi ends both.
 # Run:     tools/xorg-multi.sh run COMMAND...  runs COMMAND with DISPLAY and
-#          WINEPREFIX of the rig, starting a private one when
-#          HORALUX_MULTI_DISPLAY is not set.
+#          WINEPREFIX of the rig, starting a private one (of the layout
+#          HORALUX_XORG_LAYOUT, "two" by default) when HORALUX_MULTI_DISPLAY
+#          is not set.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 HORALUX_XORG_PID=""
 HORALUX_XORG_DIR=""
 
 # $1: "two" (the default) or "one", the primary alone on the same kind of
-# server, to compare against.
+# server, to compare against; "big", a 7680x4320 primary with a 3840x2160
+# monitor left of it and a 2560x1440 one right of it (for a desk at 400 %).
 horalux_xorg_multi_conf() {
   local layout="${1:-two}"
   cat <<'CONF'
@@ -31,55 +33,57 @@ Section "ServerFlags"
   Option "SuspendTime" "0"
   Option "OffTime" "0"
 EndSection
+CONF
+  # name, width x height, modeline timings
+  local screens
+  if [ "$layout" = big ]; then
+    screens="primary 7680 4320 1000.00 7680 7688 7720 7800 4320 4321 4324 4330
+left 3840 2160 533.25 3840 3888 3920 4000 2160 2163 2168 2222
+right 2560 1440 241.50 2560 2608 2640 2720 1440 1443 1448 1481"
+  else
+    screens="primary 1920 1080 148.50 1920 2008 2052 2200 1080 1084 1089 1125
+left 1280 1024 108.00 1280 1328 1440 1688 1024 1025 1028 1066"
+  fi
+  local name w h clock t ram
+  while read -r name w h clock t; do
+    # Kilobytes for the frame buffer, at least the 32 MB the small ones had.
+    ram=$(( (w * h * 4 + 1023) / 1024 + 1024 ))
+    [ "$ram" -ge 32768 ] || ram=32768
+    cat <<CONF
 Section "Device"
-  Identifier "primary-card"
+  Identifier "$name-card"
   Driver "dummy"
-  VideoRam 32768
-EndSection
-Section "Device"
-  Identifier "left-card"
-  Driver "dummy"
-  VideoRam 32768
+  VideoRam $ram
 EndSection
 Section "Monitor"
-  Identifier "primary-monitor"
+  Identifier "$name-monitor"
   HorizSync 5.0 - 1000.0
   VertRefresh 5.0 - 200.0
-  Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync
-EndSection
-Section "Monitor"
-  Identifier "left-monitor"
-  HorizSync 5.0 - 1000.0
-  VertRefresh 5.0 - 200.0
-  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+  Modeline "${w}x${h}" $clock $t +hsync +vsync
 EndSection
 Section "Screen"
-  Identifier "primary-screen"
-  Device "primary-card"
-  Monitor "primary-monitor"
+  Identifier "$name-screen"
+  Device "$name-card"
+  Monitor "$name-monitor"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Modes "1920x1080"
-    Virtual 1920 1080
-  EndSubSection
-EndSection
-Section "Screen"
-  Identifier "left-screen"
-  Device "left-card"
-  Monitor "left-monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Modes "1280x1024"
-    Virtual 1280 1024
+    Modes "${w}x${h}"
+    Virtual $w $h
   EndSubSection
 EndSection
 CONF
+  done <<<"$screens"
   echo 'Section "ServerLayout"'
   echo '  Identifier "monitors"'
   echo '  Screen 0 "primary-screen"'
-  if [ "$layout" = two ]; then echo '  Screen 1 "left-screen" LeftOf "primary-screen"'; fi
+  case "$layout" in
+    two) echo '  Screen 1 "left-screen" LeftOf "primary-screen"' ;;
+    big)
+      echo '  Screen 1 "left-screen" LeftOf "primary-screen"'
+      echo '  Screen 2 "right-screen" RightOf "primary-screen"'
+      ;;
+  esac
   echo 'EndSection'
 }
 
@@ -150,7 +154,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       shift
       if [ -z "${HORALUX_MULTI_DISPLAY:-}" ]; then
         trap horalux_stop_xorg_multi EXIT
-        horalux_start_xorg_multi "$root"
+        horalux_start_xorg_multi "$root" "${HORALUX_XORG_LAYOUT:-two}"
       fi
       export DISPLAY="$HORALUX_MULTI_DISPLAY"
       export WINEPREFIX="${HORALUX_MULTI_PREFIX:-$root/build/win32/wineprefix-multi}"

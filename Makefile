@@ -7,7 +7,7 @@
 #   make release writes build/release: setup, portable zip, SHA256SUMS, winget manifests
 #                (RELEASE_URL=https://... the web folder they will be downloaded from)
 #   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
-#   make soak    runs the saver MINUTES (default 30) and fails if its memory grows
+#   make soak    runs the saver MINUTES (default 30; SIZE, DPI) and fails if its memory grows
 .PHONY: all deps build native win32 test run bench clean installer sign release fuzz soak
 
 JOBS ?= $(shell nproc)
@@ -73,9 +73,8 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tools/fuzz.sh
 
-MINUTES ?= 30
 soak: build
-	MINUTES=$(MINUTES) bash tools/soak.sh
+	$(if $(MINUTES),MINUTES=$(MINUTES)) bash tools/soak.sh
 
 clean:
 	rm -rf build

@@ -1,7 +1,7 @@
 // Looks at a running program from outside, for the long run: prints the
 // address space left free in the process of file name NAME (in all, and
 // the largest block, in KiB) and the GDI objects it holds:
-//   process_probe NAME  ->  "free 357288 largest 326772 gdi 626"
+//   process_probe NAME  ->  "free 357288 largest 326772 gdi 626 bitmaps 578"
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <tlhelp32.h>
@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
   if (!process) return 4;
   const test::AddressSpace space = test::FreeAddressSpace(process.get());
-  std::printf("free %llu largest %llu gdi %d\n", (unsigned long long)(space.freeBytes >> 10),
-              (unsigned long long)(space.largestFreeBlock >> 10), test::GdiObjects(process.get()));
+  const test::GdiCounts gdi = test::GdiObjects(process.get());
+  std::printf("free %llu largest %llu gdi %d bitmaps %d\n",
+              (unsigned long long)(space.freeBytes >> 10),
+              (unsigned long long)(space.largestFreeBlock >> 10), gdi.all, gdi.bitmaps);
   return 0;
 }

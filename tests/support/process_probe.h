@@ -15,6 +15,9 @@ namespace test {
 struct AddressSpace {
   uint64_t freeBytes = 0;
   uint64_t largestFreeBlock = 0;
+  // Memory in use: committed, private or mapped (a window's pixels), not
+  // the program's and libraries' images, nor space only reserved.
+  uint64_t committed = 0;
 };
 
 inline AddressSpace FreeAddressSpace(HANDLE process) {
@@ -26,6 +29,7 @@ inline AddressSpace FreeAddressSpace(HANDLE process) {
       space.freeBytes += info.RegionSize;
       if (info.RegionSize > space.largestFreeBlock) space.largestFreeBlock = info.RegionSize;
     }
+    if (info.State == MEM_COMMIT && info.Type != MEM_IMAGE) space.committed += info.RegionSize;
     const uintptr_t next = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
     if (next <= at) break;
     at = next;
@@ -44,29 +48,40 @@ struct GdiTableEntry {
 };
 static_assert(sizeof(GdiTableEntry) == 24, "the table's layout");
 
-// The GDI objects in use; -1 when the table cannot be read.
-inline int GdiObjects(HANDLE process) {
+// The GDI objects in use, and the bitmaps among them; all is -1 when the
+// table cannot be read.
+struct GdiCounts {
+  int all = -1;
+  int bitmaps = 0;
+};
+
+inline GdiCounts GdiObjects(HANDLE process) {
   constexpr size_t kEntries = 0x10000;
   constexpr size_t kTableInPeb = 0x94;  // GdiSharedHandleTable of the 32-bit PEB
+  constexpr uint8_t kBitmap = 0x09;
   using QueryFn = NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
   const auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
   PROCESS_BASIC_INFORMATION basic{};
+  GdiCounts counts;
   if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
-    return -1;
+    return counts;
   uint32_t table = 0;
   if (!ReadProcessMemory(process,
                          reinterpret_cast<const uint8_t*>(basic.PebBaseAddress) + kTableInPeb,
                          &table, sizeof table, nullptr) ||
       !table)
-    return -1;
+    return counts;
   std::vector<GdiTableEntry> entries(kEntries);
   if (!ReadProcessMemory(process, reinterpret_cast<const void*>(uintptr_t(table)), entries.data(),
                          entries.size() * sizeof(GdiTableEntry), nullptr))
-    return -1;
-  int used = 0;
-  for (const GdiTableEntry& e : entries) used += e.type != 0;
-  return used;
+    return counts;
+  counts.all = 0;
+  for (const GdiTableEntry& e : entries) {
+    counts.all += e.type != 0;
+    counts.bitmaps += e.type == kBitmap;
+  }
+  return counts;
 }
 
 }  // namespace test

@@ -47,24 +47,27 @@ TEST(BigDesk, EveryMonitorShowsItsBandWithAddressSpaceToSpare) {
   host::SaverProcess saver("/s");
   auto main = saver.WaitForWindow("TMainForm", 30000);
   ASSERT_TRUE(main.has_value()) << "no display window";
-  // Every band shows and has drawn its hands a few times.
+  // One display on each monitor (MainForm covers the primary once it is
+  // activated, which a busy machine may delay), then a few hand ticks.
   std::vector<host::WindowInfo> shown;
-  test::PumpUntil(
-      [&] {
-        shown.clear();
-        for (const host::WindowInfo& w : saver.TopLevelWindows())
-          if (w.visible) shown.push_back(w);
-        return shown.size() == 3;
-      },
-      20000);
+  auto coversAll = [&] {
+    shown.clear();
+    for (const host::WindowInfo& w : saver.TopLevelWindows())
+      if (w.visible) shown.push_back(w);
+    for (const RECT& want : kMonitors) {
+      bool covered = false;
+      for (const host::WindowInfo& w : shown) covered |= EqualRect(&w.rect, &want) != FALSE;
+      if (!covered) return false;
+    }
+    return shown.size() == 3;
+  };
+  const bool laid = test::PumpUntil(coversAll, 30000);
+  std::string windows;
+  for (const host::WindowInfo& w : shown) windows += " " + w.className + " " + Text(w.rect);
+  ASSERT_TRUE(laid) << "not one display per monitor:" << windows;
   test::PumpMessages(5000);
   ASSERT_TRUE(saver.Running()) << "the run ended on the big desk";
-  ASSERT_EQ(shown.size(), 3u) << "not one display per monitor";
-  for (const RECT& want : kMonitors) {
-    bool covered = false;
-    for (const host::WindowInfo& w : shown) covered |= EqualRect(&w.rect, &want) != FALSE;
-    EXPECT_TRUE(covered) << "no display covers " << Text(want);
-  }
+  EXPECT_TRUE(coversAll()) << "the displays moved off their monitors";
 
   ui::UniqueKernelHandle process(
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, saver.Pid()));

@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer, over a libjpeg built the same way) in
 # build/fuzz and runs each for FUZZ_SECONDS (default 60), all at once.
-#   FUZZ_TARGETS  which targets (default: command_line jpeg_bmp)
+#   FUZZ_TARGETS  which targets (default: command_line jpeg_bmp bmp_reader)
 #   FUZZ_JOBS     fuzzing processes per target (default 2)
 #   FUZZ_RSS_MB / FUZZ_MALLOC_MB  memory limits of one input (2048 / 64):
 #                 jpeg_bmp decodes within limits of 16 MiB output and 16 MiB
@@ -20,7 +20,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 seconds="${FUZZ_SECONDS:-60}"
-read -r -a targets <<<"${FUZZ_TARGETS:-command_line jpeg_bmp}"
+read -r -a targets <<<"${FUZZ_TARGETS:-command_line jpeg_bmp bmp_reader}"
 jobs="${FUZZ_JOBS:-2}"
 out="$root/build/fuzz"
 deps="$root/build/deps"  # the build's own (the default of HORALUX_DEPS_DIR)

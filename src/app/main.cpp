@@ -35,10 +35,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.CreateForm(frmFullScreen);
         // From then on the run has had the foreground, and losing it ends it.
         frmFullScreen->OnHandOver = [] { MainForm->WatchForeground(); };
-        MainForm->OtherDisplays().Open();  // the other monitors' displays, beside MainForm
+        MainForm->Run().Open();  // the other monitors' displays, beside MainForm
         app.Run();
         // Nothing of the run may stay in front of the window given back.
-        MainForm->OtherDisplays().Close();
+        MainForm->Run().Close();
         if (SavedForegroundWindow) SetForegroundWindow(SavedForegroundWindow);
         break;
       case smNoArgs:
@@ -57,7 +57,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     app.HandleException(e);
   }
-  if (MainForm) MainForm->OtherDisplays().Close();
+  if (MainForm) MainForm->Run().Close();
   app.DestroyForms();
   return 0;
 }

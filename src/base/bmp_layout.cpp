@@ -1,5 +1,7 @@
 #include "base/bmp_layout.h"
 
+#include <cstring>
+
 namespace bmp {
 
 void WriteHeader(uint8_t* out, const Header& h) {
@@ -37,6 +39,33 @@ Header ReadHeader(const uint8_t* in) {
   h.colorsUsed = Read32(in + offset::kClrUsed);
   h.colorsImportant = Read32(in + offset::kClrImportant);
   return h;
+}
+
+std::optional<Image> ReadImage(const uint8_t* data, size_t size) {
+  if (!data || size < kHeadersSize || !HasSignature(data)) return std::nullopt;
+  const Header header = ReadHeader(data);
+  Image image;
+  image.width = header.width;
+  image.height = header.height;
+  image.bitCount = header.bitCount;
+  image.xPelsPerMeter = header.xPelsPerMeter;
+  image.yPelsPerMeter = header.yPelsPerMeter;
+  const int w = image.width, h = image.height, bitCount = image.bitCount;
+  if (header.infoSize < kInfoHeaderSize || w <= 0 || h <= 0 || header.compression != 0 ||
+      (bitCount != 24 && bitCount != 8))
+    return std::nullopt;
+  // In 64 bits: the fields are 32-bit numbers, their sums are not.
+  const uint64_t stride = Stride(uint64_t(w), uint32_t(bitCount));
+  if (header.offBits > size || stride * uint64_t(h) > size - header.offBits) return std::nullopt;
+  if (bitCount == 8) {
+    uint64_t used = header.colorsUsed;
+    if (used == 0 || used > 256) used = 256;
+    const uint64_t tableAt = uint64_t(kFileHeaderSize) + header.infoSize;
+    if (tableAt + used * kColorEntrySize > header.offBits) return std::nullopt;
+    std::memcpy(image.colors.data(), data + tableAt, size_t(used) * kColorEntrySize);
+  }
+  image.pixels = data + header.offBits;
+  return image;
 }
 
 }  // namespace bmp

@@ -4,8 +4,10 @@
 // bitmap class, the tests). No Windows code: it runs in both trees and in the
 // host tools.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace bmp {
 
@@ -82,5 +84,24 @@ void WriteHeader(uint8_t* out, const Header& h);
 Header ReadHeader(const uint8_t* in);
 // The two bytes at the start are "BM".
 inline bool HasSignature(const uint8_t* in) { return in[0] == 'B' && in[1] == 'M'; }
+
+// A colour table entry as it lies in the file (and in a RGBQUAD).
+struct ColorEntry {
+  uint8_t blue = 0, green = 0, red = 0, reserved = 0;
+};
+
+// What a BMP file image holds, read in place: its pixels stay in the file.
+struct Image {
+  int width = 0, height = 0, bitCount = 24;
+  int xPelsPerMeter = 0, yPelsPerMeter = 0;
+  // The bottom row first, Stride(width, bitCount) bytes each, height rows.
+  const uint8_t* pixels = nullptr;
+  // 8 bits: the 256 entries, those the file leaves out black.
+  std::array<ColorEntry, 256> colors{};
+};
+
+// The image of an uncompressed 24- or 8-bit BMP file of size bytes; none
+// when the file is not one, or promises more than size holds.
+std::optional<Image> ReadImage(const uint8_t* data, size_t size);
 
 }  // namespace bmp

@@ -1,7 +1,5 @@
 #include "display/HoraluxUnit.h"
 
-#include <exception>
-#include <map>
 #include <string>
 
 #include "display/exit_rules.h"
@@ -23,13 +21,6 @@ constexpr UINT kReLayRequest = WM_APP + 1;
 constexpr int kCreditsFontHeight = -16;
 constexpr int kCreditsPlace = 8;
 
-// The map travels inside the executable as a plain BMP file, shown from
-// where the loader mapped it; a program without it (a test) starts with an
-// empty picture.
-void LoadMapPicture(MapPicture& picture, const MapBytes& bmp) {
-  if (bmp.Data) picture.ViewPictureFromBmp(bmp.Data, bmp.Size);
-}
-
 // The decoding options the three pictures are stored with. They matter only
 // if a JPEG file is ever loaded; applied as stored values, so nothing decodes.
 void ApplyStoredJpegOptions(MapPicture& p) {
@@ -49,15 +40,7 @@ void ApplyStoredJpegOptions(MapPicture& p) {
 TMainForm::TMainForm() : TMainForm(DisplayEnvironment{}) {}
 
 TMainForm::TMainForm(DisplayEnvironment environment)
-    : environment_(std::move(environment)),
-      pictures_(
-          [this]() -> const ui::Bitmap& {
-            if (mapError_) std::rethrow_exception(mapError_);
-            return img1.Picture();
-          },
-          [this] { return environment_.TwiceMap ? environment_.TwiceMap() : MapBytes{}; }),
-      band_(img1, img2, MapDirection),
-      otherDisplays_(*this) {
+    : run_(*this, std::move(environment), {*this, img1, img2, Timermove}, MapDirection, Timerrita) {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;
@@ -79,6 +62,10 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   Panelbild.font.color = 0xFFFFFF;
 
   auto countMove = [this](ui::Control& sender, int x, int y) { img1MouseMove(sender, x, y); };
+  run_.Main().OnScale = [this](BandScale scale, const ui::Bitmap& clean, bool rescaled) {
+    ScaleApplied(scale, clean, rescaled);
+  };
+  run_.OnSeen = [this](bool seen) { SeenChanged(seen); };
   // As when a stored form is read: values are stored, nothing decodes.
   for (MapPicture* p : {&img1, &img2, &imgrita1}) {
     p->BeginLoading();
@@ -89,12 +76,10 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   img1.SetBounds(45, 0, kMapWidth, kMapHeight);
   img1.autoSize = true;
   img1.OnMouseMove = countMove;
-  try {
-    LoadMapPicture(img1, environment_.Map ? environment_.Map() : MapBytes{});
-  } catch (const std::exception&) {
-    // The twice-size map may stand in: the error shows only if it cannot.
-    mapError_ = std::current_exception();
-  }
+  // The map at 1:1, shown from where it lies; a program without it (a test)
+  // starts with an empty picture, and one whose map did not load shows what
+  // stands in for it once activated.
+  if (const ui::Bitmap* map = run_.Pictures().Stored()) img1.AssignPicture(*map);
 
   img2.SetParent(&Panelbild);
   img2.SetBounds(-6798, 224, 7574, 768);
@@ -134,32 +119,62 @@ void TMainForm::FormKeyPress(char&) { Close(); }
 void TMainForm::FormActivate() {
   SetWindowState(ui::WindowState::Maximized);
   PlaceMap();
-  Timermove.SetEnabled(true);
+  run_.Main().StartDrift();
 }
 
-void TMainForm::Timer1Timer() { MouseMoveCount = 0; }
+void TMainForm::Timer1Timer() {
+  MouseMoveCount = 0;
+  // Unseen, the count period runs only from a move on (see CountMouseMove).
+  if (!run_.Seen()) Timer1.SetEnabled(false);
+}
 
 void TMainForm::FormCreate() {
   SYSTEMTIME st;
   GetLocalTime(&st);
-  environment_.Starts.Seed(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u +
-                           st.wMilliseconds);
+  Environment().Starts.Seed(((st.wHour * 60u + st.wMinute) * 60u + st.wSecond) * 1000u +
+                            st.wMilliseconds);
   MouseMoveCount = 0;
 }
 
 void TMainForm::PlaceMap() {
-  ApplyScale(PrimaryScale());
+  BandDisplay& display = run_.Main();
+  display.ApplyScale(run_.PrimaryScale());
   // Only the first activation finds imgrita1 empty; later ones find hands
   // on img1, so the clean copy is kept.
-  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(*band_.Clean());
-  band_.Place(environment_.Starts.Next(img1.Width()),
-              CenteredTop(Panelbild.Height(), img1.Height()));
+  if (imgrita1.Picture().Empty()) imgrita1.AssignPicture(*Band().Clean());
+  display.Place(CenteredTop(Panelbild.Height(), img1.Height()));
 }
 
-void TMainForm::TimermoveTimer() { band_.Step(); }
+void TMainForm::TimermoveTimer() { run_.Main().Step(); }
 
-void TMainForm::img1MouseMove(ui::Control&, int, int) {
-  if (CountMouseMove(MouseMoveCount)) Close();
+void TMainForm::img1MouseMove(ui::Control&, int, int) { CountMouseMove(); }
+
+void TMainForm::CountMouseMove() {
+  // Unseen, nothing counts down until a move comes: its period starts here,
+  // so the sixth move within a second still ends the run.
+  if (!run_.Seen()) Timer1.SetEnabled(true);
+  if (::CountMouseMove(MouseMoveCount)) Close();
+}
+
+void TMainForm::SeenChanged(bool seen) {
+  if (!seen) {
+    // No timer of the window wakes an unseen run: the credits line's end
+    // waits until it is seen again, and the count waits for a move.
+    Timer22.SetEnabled(false);
+    Timer1.SetEnabled(false);
+    MouseMoveCount = 0;
+    return;
+  }
+  // The credits line does not come back once nobody saw it; hidden before
+  // the displays go on, so the first frame is without it.
+  Timer22Timer();
+  MouseMoveCount = 0;
+  Timer1.SetEnabled(true);
+}
+
+void TMainForm::HandleCreated() {
+  ui::Form::HandleCreated();
+  run_.HearOn(Handle());
 }
 
 void TMainForm::Timer22Timer() {
@@ -167,38 +182,10 @@ void TMainForm::Timer22Timer() {
   Timer22.SetEnabled(false);
 }
 
-void TMainForm::TimerritaTimer() {
-  Timerrita.SetInterval(1000);
-  // One reading of the clock for the hands of every display.
-  DrawHands(environment_.LocalTime());
-}
+void TMainForm::TimerritaTimer() { run_.HandTick(); }
 
-void TMainForm::DrawHands(const TimeOfDay& now) {
-  std::map<int, std::vector<HandStroke>> strokes;
-  const StrokesAt at = [&](BandScale scale) -> const std::vector<HandStroke>& {
-    auto it = strokes.find(scale.Quarters);
-    if (it == strokes.end())
-      it = strokes.emplace(scale.Quarters, ClockStrokes(now, scale.Factor())).first;
-    return it->second;
-  };
-  band_.DrawHands(at(band_.Scale()), Timermove.Enabled());
-  otherDisplays_.DrawHands(at);
-}
-
-BandScale TMainForm::PrimaryScale() {
-  const std::vector<DisplayArea> layout =
-      LayDisplays(environment_.Monitors(), kMapHeight,
-                  [this](BandScale wanted) { return pictures_.Usable(wanted); });
-  return layout.empty() ? BandScale{} : layout.front().Scale;
-}
-
-void TMainForm::ApplyScale(BandScale scale) {
-  const ui::Bitmap* clean = pictures_.Clean(scale);
-  if (!clean) clean = pictures_.Clean(scale = BandScale{});
-  const bool rescaled = band_.Clean() && band_.Scale() != scale;
-  band_.UsePictures(*clean, scale);
-  if (rescaled && !imgrita1.Picture().Empty()) imgrita1.AssignPicture(*clean);
-  Timermove.SetInterval(DriftAt(scale).IntervalMs);
+void TMainForm::ScaleApplied(BandScale scale, const ui::Bitmap& clean, bool rescaled) {
+  if (rescaled && !imgrita1.Picture().Empty()) imgrita1.AssignPicture(clean);
   // The credits line in its font and place at the scale.
   const int fontHeight = scale.Length(kCreditsFontHeight);
   Label1.SetBounds(scale.Length(kCreditsPlace), scale.Length(kCreditsPlace), Label1.Width(),
@@ -215,23 +202,9 @@ void TMainForm::RequestReLay() {
   reLayPending_ = PostMessageA(Handle(), kReLayRequest, 0, 0) != FALSE;
 }
 
-bool TMainForm::FollowMonitor(const DisplayArea& area) {
-  if (!HandleAllocated() || !IsWindowVisible(Handle())) return false;
-  const bool rescaled = band_.Scale() != area.Scale;
-  if (rescaled) ApplyScale(area.Scale);
-  const ScreenRect& r = area.Rect;
-  RECT now;
-  GetWindowRect(Handle(), &now);
-  const bool moved =
-      now.left != r.Left || now.top != r.Top || now.right != r.Right || now.bottom != r.Bottom;
-  if (moved) SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  if (moved || rescaled) band_.SetTop(area.BandTop);
-  return rescaled;
-}
-
 bool TMainForm::IsRunWindow(HWND window) const {
   if (HandleAllocated() && window == Handle()) return true;
-  for (const auto& d : otherDisplays_.Windows())
+  for (const auto& d : run_.Windows())
     if (d && d->HandleAllocated() && window == d->Handle()) return true;
   return false;
 }
@@ -263,8 +236,12 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case kReLayRequest:
       reLayPending_ = false;
       // A display at a new scale shows its hands again at once.
-      if (otherDisplays_.ReLay()) DrawHands(environment_.LocalTime());
+      // Unseen, they wait until seen again.
+      if (run_.ReLay() && run_.Seen()) run_.DrawHands(Environment().LocalTime());
       return 0;
+    case WM_DESTROY: run_.StopHearing(); break;
   }
+  // Whether anybody sees the run: the display state and session notices.
+  run_.Hear(msg, wp, lp);
   return ui::Form::WndProc(msg, wp, lp);
 }

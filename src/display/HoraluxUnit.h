@@ -1,19 +1,15 @@
 // The display window: the drifting map band with its clocks, full screen,
 // closed by a typed character or by moving the mouse over the map.
 #pragma once
-#include <exception>
-
-#include "display/clock_hands.h"
-#include "display/display_environment.h"
-#include "display/map_band.h"
-#include "display/monitor_displays.h"
+#include "display/display_host.h"
+#include "display/display_run.h"
 #include "ui/form.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
 
-class TMainForm : public ui::Form {
+class TMainForm : public ui::Form, public DisplayHost {
  public:
   // The system's clock and monitors, random start places.
   TMainForm();
@@ -29,7 +25,7 @@ class TMainForm : public ui::Form {
   ui::Timer Timer22{5000, true};    // hides the credits line after five seconds, once
   MapPicture img1;                  // the moving map; holds the stored picture
   MapPicture img2;                  // the copy one picture width beside img1: the band's wrap
-  MapPicture imgrita1;              // hidden, still: the hand-free map each tick starts from
+  MapPicture imgrita1;              // hidden, still: a copy of the hand-free map
   ui::Timer Timerrita{100, true};   // redraws all hands; 100 ms first, then every second
 
   // Handlers: FormKeyPress closes the window on a typed character;
@@ -38,7 +34,7 @@ class TMainForm : public ui::Form {
   // count; img1MouseMove (all three pictures, and the other displays')
   // closes on the sixth move within one period of Timer1. Each timer
   // handler does what its timer says above; TimerritaTimer draws the hands
-  // of every display.
+  // of every display, each from the hand-free map of its band's scale.
   void FormKeyPress(char& key);
   void FormActivate();
   void Timer1Timer();
@@ -52,49 +48,38 @@ class TMainForm : public ui::Form {
   // centring; run on every activation.
   void PlaceMap();
 
-  MapBand& Band() { return band_; }
-  MapPictures& Pictures() { return pictures_; }
-  DisplayEnvironment& Environment() { return environment_; }
-  // The displays on the other monitors (none with one monitor).
-  MonitorDisplays& OtherDisplays() { return otherDisplays_; }
+  MapBand& Band() { return run_.Main().Band(); }
+  DisplayEnvironment& Environment() { return run_.Environment(); }
+  // The run: every monitor's display, this window's among them.
+  DisplayRun& Run() { return run_; }
 
-  // Has the displays laid over the monitors again once the message at hand
-  // is done; asked for by every display that hears WM_DISPLAYCHANGE, and
-  // one re-lay answers all the asks made before it.
-  void RequestReLay();
-  // Covers the primary monitor's new area at its scale, the band centred
-  // for it; before the window shows, its own activation does that. True
-  // when the scale changed.
-  bool FollowMonitor(const DisplayArea& area);
+  // DisplayHost, for this window and the other monitors' windows.
+  void CountMouseMove() override;
+  void EndRun() override { Close(); }
+  void RequestReLay() override;
+  void ActivationChanged(UINT msg, WPARAM wp, LPARAM lp) override;
 
   // From the start window's hand-over on, the run ends when the foreground
   // passes to a window that is not one of its own: that window would take
   // the keys. Moving it between the run's windows does not.
   void WatchForeground() { watchForeground_ = true; }
-  // Told by each of the run's windows of a change of the activation: msg
-  // and its parameters, WM_ACTIVATE or WM_ACTIVATEAPP, as received.
-  void ActivationChanged(UINT msg, WPARAM wp, LPARAM lp);
   // MainForm or one of the other monitors' displays.
   bool IsRunWindow(HWND window) const;
 
  protected:
+  // The window hears from the system whether anybody sees the run, from
+  // its creation until it goes.
+  void HandleCreated() override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  // The scale the primary monitor's density asks for, as far as its map can
-  // be had.
-  BandScale PrimaryScale();
-  // The band, the hand-free copy, the drift and the credits line at scale.
-  void ApplyScale(BandScale scale);
-  // Every display's hands for one reading of the clock; the strokes of each
-  // scale are worked out once.
-  void DrawHands(const TimeOfDay& now);
+  // The window's own timers as the run is seen or not: the count reset and
+  // the credits line's end.
+  void SeenChanged(bool seen);
+  // The credits line and the hand-free copy at the band's scale.
+  void ScaleApplied(BandScale scale, const ui::Bitmap& clean, bool rescaled);
 
-  DisplayEnvironment environment_;
-  std::exception_ptr mapError_;  // the stored map did not load
-  MapPictures pictures_;
-  MapBand band_;
-  MonitorDisplays otherDisplays_;
+  DisplayRun run_;
   bool reLayPending_ = false;
   bool watchForeground_ = false;
 };

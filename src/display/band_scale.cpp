@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/drift_step.h"
+
 namespace {
 constexpr unsigned kDesignStepMs = 100;  // one pixel per step, as designed
 }  // namespace
@@ -25,11 +27,14 @@ int MapHeightAt(BandScale scale) {
   return (2 * kMapHeight * scale.Quarters + 7) / 8;
 }
 
+// The painting takes every step within drift::kMaxStep for a drift's.
+static_assert(BandScale::kMost / BandScale::kOne <= drift::kMaxStep, "a step too wide to paint");
+
 BandDrift DriftAt(BandScale scale) {
   // As many whole pixels per step as the scale has whole ones, the interval
   // stretched to keep the speed: 125 % is 1 px every 80 ms, 150 % 1 px every
   // 67 ms, 200 % 2 px every 100 ms.
   const int pixels = std::max(1, scale.Quarters / 4);
   const unsigned interval = unsigned(std::lround(kDesignStepMs * pixels * 4.0 / scale.Quarters));
-  return BandDrift{pixels, interval};
+  return BandDrift{pixels, interval, scale.Designed() ? Wrap::JumpTick : Wrap::Even};
 }

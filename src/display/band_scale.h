@@ -6,6 +6,7 @@
 #pragma once
 
 #include "display/clock_faces.h"
+#include "display/scrolling.h"
 
 struct BandScale {
   int Quarters = 4;  // 4: the map at 1:1, as designed
@@ -33,9 +34,11 @@ int MapHeightAt(BandScale scale);
 
 // The drift at a scale: Pixels every IntervalMs, whole pixels in even steps,
 // at the designed speed of one 96-dpi pixel per 100 ms times the scale (to
-// within one per cent where the interval must round).
+// within one per cent where the interval must round), and how the band gets
+// round at its wrap: as designed at 1:1, evenly on a scaled display.
 struct BandDrift {
   int Pixels;
   unsigned IntervalMs;
+  Wrap Wrapping = Wrap::JumpTick;
 };
 BandDrift DriftAt(BandScale scale);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-// The turn and the per-minute/per-second advances are the original
+// The turn and the per-minute/per-second advances are these rounded
 // constants, not exact values: the pictures people know depend on them.
 namespace {
 constexpr double kTurn = 6.283185;

@@ -26,16 +26,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   return TRUE;
 }
 
-}  // namespace
-
-std::vector<MonitorArea> SystemMonitors() {
-  std::vector<MonitorArea> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-  return monitors;
-}
-
-namespace {
-
+// A resource of the program's as it was mapped by the loader.
 MapBytes ProgramResource(int id) {
   HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
   HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
@@ -45,6 +36,12 @@ MapBytes ProgramResource(int id) {
 }
 
 }  // namespace
+
+std::vector<MonitorArea> SystemMonitors() {
+  std::vector<MonitorArea> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
 
 MapBytes ProgramMap() { return ProgramResource(IDR_MAP_PICTURE); }
 

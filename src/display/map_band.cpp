@@ -12,14 +12,19 @@ void MapPictures::TakeDesigned() {
   if (haveDesigned_) return;
   haveDesigned_ = true;
   try {
-    designed_.Assign(map_());
+    const MapBytes bmp = map_ ? map_() : MapBytes{};
+    if (bmp.Data && bmp.Size) designed_.ViewBmp(bmp.Data, bmp.Size);
   } catch (const std::exception&) {
     designedError_ = std::current_exception();
   }
 }
 
+const ui::Bitmap* MapPictures::Stored() {
+  TakeDesigned();
+  return designedError_ || designed_.Empty() ? nullptr : &designed_;
+}
+
 const ui::Bitmap* MapPictures::Clean(BandScale scale) {
-  // The 1:1 map is taken before any display shows another in MainForm's img1.
   TakeDesigned();
   if (scale.Designed() && !designedError_) return &designed_;
   if (auto it = scaled_.find(scale.Quarters); it != scaled_.end()) return &it->second;
@@ -89,14 +94,14 @@ void MapBand::SetTop(int top) {
   second_.SetTop(top);
 }
 
-void MapBand::Step() {
-  const BandStep step =
-      ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(), DriftAt(scale_).Pixels);
+void MapBand::Step(const BandDrift& drift) {
+  const BandStep step = ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(),
+                                   drift.Pixels, drift.Wrapping);
   // Both pictures move by the same step: one copy of the screen for both.
   ui::MoveBatch together(first_.Parent());
   first_.SetLeft(step.Img1Left);
-  // In a jump step the second picture stays where it stands.
-  if (step.Rule == WrapRule::A || step.Rule == WrapRule::B) second_.SetLeft(step.Img2Left);
+  // In a designed jump tick the second picture stays where it stands.
+  if (step.Img2Left != second_.Left()) second_.SetLeft(step.Img2Left);
 }
 
 void MapBand::DrawHands(const std::vector<HandStroke>& strokes, bool stepComing) {

@@ -1,7 +1,7 @@
 // The band of one display: its two visible map pictures, the hand-free map
 // they start each tick from (shared by every display at the band's scale),
-// where the band stands, which way it drifts and its scale. MainForm and the
-// other monitors' displays place, move and draw their bands through it.
+// where the band stands, which way it drifts and its scale; and the
+// hand-free maps of the run, one per scale in use.
 #pragma once
 #include <exception>
 #include <functional>
@@ -22,17 +22,20 @@ using MapPicture = TJPEGImage;
 // for it; every display at that scale starts its hand tick from the same one.
 class MapPictures {
  public:
-  // map: where the map at 1:1 comes from (MainForm's img1 as loaded, read at
-  // the first ask; it throws when the stored map did not load); twiceMap:
-  // the twice-size map the others are decoded from.
-  MapPictures(std::function<const ui::Bitmap&()> map, std::function<MapBytes()> twiceMap)
+  // map: the BMP file of the map at 1:1, shown from where it lies (the
+  // program's resources), read at the first ask; twiceMap: the twice-size
+  // map the others are decoded from.
+  MapPictures(std::function<MapBytes()> map, std::function<MapBytes()> twiceMap)
       : map_(std::move(map)), twiceMap_(std::move(twiceMap)) {}
   // The map at scale, decoded whole on the first ask; null when it cannot be
   // had (no twice-size map, a damaged one, no memory for it), which is not
-  // asked again. The map at 1:1 is always had: when the stored one did not
-  // load, the twice-size map decoded at half its size stands in, and when
-  // that fails too, the stored map's error is thrown.
+  // asked again. The map at 1:1 is always had (empty when there is none):
+  // when the stored one did not load, the twice-size map decoded at half
+  // its size stands in, and when that fails too, the stored map's error is
+  // thrown.
   const ui::Bitmap* Clean(BandScale scale);
+  // The map at 1:1 as stored; null when it did not load or there is none.
+  const ui::Bitmap* Stored();
   // The scale a display asking for wanted shows: wanted when its map can be
   // had, else the designed one.
   BandScale Usable(BandScale wanted) { return Clean(wanted) ? wanted : BandScale{}; }
@@ -45,7 +48,7 @@ class MapPictures {
   // What Clean gives for a scale whose map cannot be had.
   const ui::Bitmap* FailedAt(BandScale scale);
 
-  std::function<const ui::Bitmap&()> map_;
+  std::function<MapBytes()> map_;
   std::function<MapBytes()> twiceMap_;
   bool haveDesigned_ = false;
   ui::Bitmap designed_;
@@ -67,6 +70,7 @@ class MapBand {
 
   int Direction() const { return direction_; }
   BandScale Scale() const { return scale_; }
+  int Width() const { return first_.Width(); }
   // The hand-free map the band shows; null until the first UsePictures.
   const ui::Bitmap* Clean() const { return clean_; }
 
@@ -80,10 +84,9 @@ class MapBand {
   void Place(const BandStart& start, int top);
   // The band's top; the places sideways stay.
   void SetTop(int top);
-  // One step of the drift (DriftAt the band's scale): the first picture
-  // moves, the second follows one picture width beside it (but in a jump
-  // step).
-  void Step();
+  // One step of the drift: the first picture moves, the second follows one
+  // picture width beside it (but in a jump tick of Wrap::JumpTick).
+  void Step(const BandDrift& drift);
   // Both pictures start again from the clean map and get every stroke.
   // With stepComing (the band drifts) the strokes reach the screen with the
   // next step, in its paint: a paint of their own would send the window's

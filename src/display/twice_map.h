@@ -9,7 +9,8 @@
 
 #include "display/band_scale.h"
 
-// The twice-size map's JPEG bytes, where they lie (the program's resources).
+// A map file's bytes (the twice-size map's JPEG, the 1:1 map's BMP), where
+// they lie: the program's resources.
 struct MapBytes {
   const uint8_t* Data = nullptr;
   size_t Size = 0;

@@ -2,6 +2,7 @@
 
 #include "ui/compositor.h"
 #include "ui/form.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
@@ -9,6 +10,18 @@ Application& Application::Instance() {
   static Application app;
   return app;
 }
+
+Application::Application() = default;
+Application::~Application() = default;
+
+GuiContext& Gui() { return Application::Instance().Gui(); }
+
+GuiContext& Application::Gui() {
+  if (!gui_) gui_ = std::make_unique<GuiContext>();
+  return *gui_;
+}
+
+void Application::ResetGui() { gui_ = std::make_unique<GuiContext>(); }
 
 void Application::Initialize() {
   threadId_ = GetCurrentThreadId();

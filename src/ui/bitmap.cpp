@@ -9,6 +9,8 @@
 #include "base/bmp_layout.h"
 #include "base/pixel_rows.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
+#include "ui/line_drawing.h"
 
 namespace ui {
 
@@ -138,28 +140,7 @@ struct Bitmap::Cell {
   }
 };
 
-// The columns ahead of a drifting picture's strips, composed once: a strip
-// read from the picture itself costs a cache and TLB miss a row (rows lie
-// a picture's width apart), here those misses are paid once for
-// kStripColumns strips, and a strip's rows lie a few hundred bytes apart.
-struct Bitmap::StripColumns {
-  RECT area{0, 0, 0, 0};  // picture coordinates held; empty until first composed
-  // 32-bit top-down rows of area, as the picture shows it but for stale.
-  std::vector<uint8_t> pixels;
-  // Parts of area changed since composed: a hand tick's few strokes there
-  // are composed again, not all the columns.
-  std::vector<RECT> stale;
-  int lastLeft = -1;  // where the last strip began: which way they go
-  size_t Stride() const { return size_t(area.right - area.left) * 4; }
-  uint8_t* At(int x, int y) {
-    return pixels.data() + size_t(y - area.top) * Stride() + size_t(x - area.left) * 4;
-  }
-};
-
 namespace {
-// Past this many stale parts of the strip columns, one box over them all.
-constexpr size_t kMaxStaleParts = 8;
-
 // How many lines at the start of a and b are the same.
 size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawing>& b) {
   const size_t n = std::min(a.size(), b.size());
@@ -181,7 +162,7 @@ constexpr size_t kSpareCells = 32;
 Bitmap::Bitmap(BitmapObserver* observer)
     : canvas_(static_cast<CanvasTarget*>(this)), observer_(observer) {}
 
-Bitmap::~Bitmap() { Release(); }
+Bitmap::~Bitmap() { Release(false); }
 
 Bitmap::Bitmap(Bitmap&& o) noexcept : Bitmap() { *this = std::move(o); }
 
@@ -204,12 +185,13 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   palette_ = std::move(o.palette_);
   paletteDepth_ = std::exchange(o.paletteDepth_, 0);
   unreported_ = std::exchange(o.unreported_, false);
-  o.strip_.reset();  // what it composed went with the pixels
+  // What was composed from the pixels went with them.
+  if (o.observer_) o.observer_->BitmapPixelsReplaced();
   return *this;
 }
 
-void Bitmap::Release() {
-  strip_.reset();
+void Bitmap::Release(bool tell) {
+  if (tell && observer_) observer_->BitmapPixelsReplaced();
   cells_.clear();  // never selected between drawings
   spare_.clear();
   liveCells_ = 0;
@@ -404,7 +386,7 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
 void Bitmap::MakePrivate() {
   ReportChanges();
   // Its pixels may be written behind its back from now on.
-  DropStripColumns(RECT{0, 0, width_, height_});
+  if (observer_) observer_->BitmapPixelsReplaced();
   if (!store_) return;
   RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
@@ -519,7 +501,8 @@ void Bitmap::Assign(const Bitmap& other) {
       cells_.clear();
     }
     liveCells_ = 0;
-    strip_.reset();  // other pixels, perhaps of another size: composed anew
+    // Other pixels, perhaps of another size: what was composed goes.
+    if (observer_) observer_->BitmapPixelsReplaced();
     store_ = other.store_;
     width_ = other.width_;
     height_ = other.height_;
@@ -535,32 +518,20 @@ void Bitmap::Assign(const Bitmap& other) {
 }
 
 Bitmap::ParsedBmp Bitmap::Parse(const uint8_t* data, size_t size) {
-  if (size < bmp::kHeadersSize || !bmp::HasSignature(data))
-    throw Exception("Bitmap image is not valid");
-  const bmp::Header header = bmp::ReadHeader(data);
+  const std::optional<bmp::Image> image = bmp::ReadImage(data, size);
+  if (!image) throw Exception("Bitmap image is not valid");
   ParsedBmp parsed;
-  parsed.width = header.width;
-  parsed.height = header.height;
-  parsed.bitCount = header.bitCount;
-  parsed.xPels = header.xPelsPerMeter;
-  parsed.yPels = header.yPelsPerMeter;
-  const int w = parsed.width, h = parsed.height, bitCount = parsed.bitCount;
-  if (header.infoSize < bmp::kInfoHeaderSize || w <= 0 || h <= 0 || header.compression != 0 ||
-      (bitCount != 24 && bitCount != 8))
-    throw Exception("Bitmap image is not valid");
-  const uint64_t stride = bmp::Stride(uint64_t(w), uint32_t(bitCount));
-  if (header.offBits > size || stride * uint64_t(h) > size - header.offBits)
-    throw Exception("Bitmap image is not valid");
-  if (bitCount == 8) {
-    uint32_t used = header.colorsUsed;
-    if (used == 0 || used > 256) used = 256;
-    const size_t tableAt = bmp::kFileHeaderSize + header.infoSize;
-    if (tableAt + used * bmp::kColorEntrySize > header.offBits)
-      throw Exception("Bitmap image is not valid");
-    parsed.colors.resize(256, RGBQUAD{0, 0, 0, 0});
-    std::memcpy(parsed.colors.data(), data + tableAt, used * bmp::kColorEntrySize);
+  parsed.pixels = image->pixels;
+  parsed.width = image->width;
+  parsed.height = image->height;
+  parsed.bitCount = image->bitCount;
+  parsed.xPels = image->xPelsPerMeter;
+  parsed.yPels = image->yPelsPerMeter;
+  if (image->bitCount == 8) {
+    static_assert(sizeof(RGBQUAD) == sizeof(bmp::ColorEntry), "the file's colour entries");
+    parsed.colors.resize(image->colors.size());
+    std::memcpy(parsed.colors.data(), image->colors.data(), sizeof image->colors);
   }
-  parsed.pixels = data + header.offBits;
   return parsed;
 }
 
@@ -692,7 +663,7 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
 
 void Bitmap::DrawLine(const LineDrawing& line) {
   RECT b;
-  const RECT bounds = Canvas::LineBounds(line.from, line.to, line.pen.lopnWidth.x);
+  const RECT bounds = LineBounds(line.from, line.to, line.pen.lopnWidth.x);
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&b, &bounds, &picture)) return;
   if (bitCount_ != 24 || Writable()) {
@@ -703,7 +674,7 @@ void Bitmap::DrawLine(const LineDrawing& line) {
   }
   // Reported cell by cell: a long line across a face changes the cells it
   // crosses, not its whole bounding box.
-  const int margin = Canvas::LineMargin(line.pen.lopnWidth.x);
+  const int margin = LineMargin(line.pen.lopnWidth.x);
   auto crossed = [&](const RECT& cell, RECT& part) {
     return LineCrosses(line.from, line.to, margin, cell) && IntersectRect(&part, &b, &cell);
   };
@@ -717,12 +688,13 @@ void Bitmap::DrawLine(const LineDrawing& line) {
 }
 
 namespace {
-// The rows composed for one call of Draw; GUI thread only, kept for the
-// next paint so that a hand tick allocates nothing.
-std::vector<uint8_t>& Composed() {
-  static std::vector<uint8_t> rows;
-  return rows;
-}
+// The rows composed for one call of Draw, kept for the next paint so that a
+// hand tick allocates nothing.
+struct ComposeBuffer {
+  std::vector<uint8_t> rows;
+};
+
+std::vector<uint8_t>& Composed() { return Gui().Part<ComposeBuffer>().rows; }
 
 }  // namespace
 
@@ -751,49 +723,11 @@ void Bitmap::Compose(const RECT& r, uint8_t* out, size_t stride) const {
   }
 }
 
-void Bitmap::DropStripColumns(const RECT& changed) const {
-  RECT part;
-  if (!strip_ || !IntersectRect(&part, &strip_->area, &changed)) return;
-  std::vector<RECT>& stale = strip_->stale;
-  stale.push_back(part);
-  if (stale.size() > kMaxStaleParts) {
-    RECT all = stale[0];
-    for (const RECT& r : stale) UnionRect(&all, &all, &r);
-    stale.assign(1, all);
-  }
-}
-
-bool Bitmap::DrawStrip(HDC dc, int x, int y, const RECT& s) const {
-  const int w = s.right - s.left, rows = s.bottom - s.top;
-  // Pixels written through Row(), Bits() or DC() are not reported: such a
-  // picture is painted as it is.
-  if (w > kMaxStripWidth || rows <= kCell || bitCount_ != 24 || Writable()) return false;
-  if (!strip_) strip_ = std::make_unique<StripColumns>();
-  StripColumns& b = *strip_;
-  const RECT& a = b.area;
-  if (s.left < a.left || s.right > a.right || s.top < a.top || s.bottom > a.bottom) {
-    // The columns the next strips will ask for: to the right of this one
-    // while they go right (a picture moving left), else to its left.
-    const bool goingLeft = b.lastLeft >= 0 && s.left < b.lastLeft;
-    const int span = std::min(width_, kStripColumns);
-    const int left = std::clamp(goingLeft ? int(s.right) - span : int(s.left), 0, width_ - span);
-    b.area = RECT{left, s.top, left + span, s.bottom};
-    b.pixels.resize(b.Stride() * size_t(rows));
-    b.stale.assign(1, b.area);
-  }
-  if (!b.stale.empty()) {
-    for (const RECT& r : b.stale) RealiseIn(r, true);
-    GdiFlush();
-    for (const RECT& r : b.stale) Compose(r, b.At(r.left, r.top), b.Stride());
-    b.stale.clear();
-  }
-  b.lastLeft = s.left;
-  DibInfo info{};
-  FillInfo(info, a.right - a.left, -rows, 32, {});
-  SetDIBitsToDevice(dc, x, y, w, rows, s.left - a.left, 0, 0, rows,
-                    b.pixels.data() + size_t(s.top - a.top) * b.Stride(),
-                    reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  return true;
+void Bitmap::ComposeArea(const RECT& r, uint8_t* out, size_t stride) const {
+  ReportChanges();
+  RealiseIn(r, true);
+  GdiFlush();
+  Compose(r, out, stride);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
@@ -801,7 +735,6 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
-  if (DrawStrip(dc, x + s.left - src.left, y + s.top - src.top, s)) return;
   // Only cells whose drawings reach the area count: elsewhere a cell
   // holds the shared pixels (a strip a step uncovers often crosses a
   // dial's cells beside its hands).
@@ -910,20 +843,23 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
 }
 
 namespace {
-// The screen's bits per pixel as last asked; 0 until asked, and again after
-// a display change. GUI thread only.
-int knownScreenDepth = 0;
+// The screen's bits per pixel as last asked; asked again after a display
+// change.
+struct ScreenDepthKnown {
+  int bits = 0;  // 0: not asked yet
+};
 
 int ScreenDepth() {
-  if (knownScreenDepth == 0) {
+  int& known = Gui().Part<ScreenDepthKnown>().bits;
+  if (known == 0) {
     WindowDC screen(nullptr);
-    knownScreenDepth = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
+    known = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
   }
-  return knownScreenDepth;
+  return known;
 }
 }  // namespace
 
-void Bitmap::ScreenDepthChanged() { knownScreenDepth = 0; }
+void Bitmap::ScreenDepthChanged() { Gui().Drop<ScreenDepthKnown>(); }
 
 HPALETTE Bitmap::Palette() {
   if (Empty()) return nullptr;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/bmp_layout.h"
+#include "base/drift_step.h"
 #include "ui/canvas.h"
 #include "ui/handle.h"
 
@@ -31,6 +32,9 @@ class BitmapObserver {
   virtual void BitmapChanged(const RECT& changed) = 0;
   // Changes are held back until the bitmap's ReportChanges.
   virtual void BitmapChangesWaiting() {}
+  // The bitmap shows other pixels now, or its pixels may be written behind
+  // its back (Row, Bits, DC): what was made from them is stale.
+  virtual void BitmapPixelsReplaced() {}
 
  protected:
   ~BitmapObserver() = default;
@@ -111,11 +115,12 @@ class Bitmap : private CanvasTarget {
   // Paints the picture's rectangle src with its top-left corner at (x, y)
   // of dc, straight from the pixels (no DC of its own needed).
   void Draw(HDC dc, int x, int y, const RECT& src) const;
-  // A strip at most this many columns wide and taller than a cell (what a
-  // drifting picture's step uncovers) is painted from the columns ahead of
-  // it, composed once for the next kStripColumns steps.
-  static constexpr int kMaxStripWidth = 8;
-  static constexpr int kStripColumns = 64;
+  // The pixels of r (within the picture), each from its cell or else the
+  // shared rows, as 32-bit rows of stride bytes at out.
+  void ComposeArea(const RECT& r, uint8_t* out, size_t stride) const;
+  // Whether its pixels may be written behind its back: Row(), Bits() or DC()
+  // made them its own, and no other bitmap shares them.
+  bool Writable() const;
 
   // Tells the observer what it has not been told yet. A cell that an
   // assignment takes away keeps its pixels and waits: when the very lines
@@ -128,7 +133,6 @@ class Bitmap : private CanvasTarget {
  private:
   struct Store;
   struct Cell;
-  struct StripColumns;
 
   // CanvasTarget
   void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) override;
@@ -147,10 +151,10 @@ class Bitmap : private CanvasTarget {
   static ParsedBmp Parse(const uint8_t* data, size_t size);
   // This bitmap shows the parsed image from store from now on.
   void Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed);
-  void Release();
+  // tell: the observer hears that the pixels went (not from the destructor).
+  void Release(bool tell = true);
   // Makes the whole picture one private, writable DIB.
   void MakePrivate();
-  bool Writable() const;
   int CellColumns() const { return (width_ + kCell - 1) / kCell; }
   int CellRows() const { return (height_ + kCell - 1) / kCell; }
   RECT CellRect(int index) const;
@@ -169,17 +173,11 @@ class Bitmap : private CanvasTarget {
   void GiveUp(std::unique_ptr<Cell>& slot);
   void CopyCellsFrom(const Bitmap& other);
   void Changed(const RECT& r) const {
-    DropStripColumns(r);
     if (observer_) observer_->BitmapChanged(r);
   }
   // The pixels of r, each from its cell or else the shared rows, as 32-bit
   // rows of stride bytes at out; the cells in r realised.
   void Compose(const RECT& r, uint8_t* out, size_t stride) const;
-  // Draw of a strip from the columns composed ahead; false where that does
-  // not apply (not a strip, or pixels that may be written behind its back).
-  bool DrawStrip(HDC dc, int x, int y, const RECT& s) const;
-  // The composed columns no longer hold what is in changed.
-  void DropStripColumns(const RECT& changed) const;
   // A change to a cell that may still be waiting (ReportChanges).
   void ChangedCell(Cell& c, const RECT& part);
 
@@ -196,7 +194,6 @@ class Bitmap : private CanvasTarget {
   std::vector<RGBQUAD> colors_;
   UniquePalette palette_;
   int paletteDepth_ = 0;  // the screen depth palette_ was worked out for; 0 for none yet
-  mutable std::unique_ptr<StripColumns> strip_;  // made at the first strip
   Canvas canvas_;
   BitmapObserver* const observer_;
 };

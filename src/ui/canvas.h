@@ -9,33 +9,9 @@
 #include <functional>
 
 #include "ui/handle.h"
+#include "ui/line_drawing.h"
 
 namespace ui {
-
-// A straight line with its pen: a value that says all about the drawing, so
-// that a target may draw it whenever its pixels are first needed, and can
-// tell a line it already shows (the same line with the same pen gives the
-// same pixels).
-struct LineDrawing {
-  POINT from, to;
-  LOGPEN pen;
-};
-bool operator==(const LineDrawing& a, const LineDrawing& b);
-// Draws it on dc with a pen of its own, leaving the DC as it was.
-void DrawLineOn(HDC dc, const LineDrawing& line);
-// The same on 24-bit top-down pixels that hold the picture's rectangle
-// area (stride bytes a row): only what falls within area is written, the
-// very pixels GDI would set there. The pixels a line sets are worked out
-// once by GDI and kept for a while, so a line across many cells costs one
-// drawing, not one a cell.
-void DrawLineOnPixels(const LineDrawing& line, uint8_t* bits, size_t stride, const RECT& area);
-// Undoes it: the pixels the line sets within area get back their values
-// in from, pixels laid out as bits are.
-void RestoreLinePixels(const LineDrawing& line, uint8_t* bits, const uint8_t* from, size_t stride,
-                       const RECT& area);
-// The same for count lines in order, a pen selected once for lines in a
-// row that share it.
-void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count);
 
 // What a bitmap's canvas draws on. Every drawing knows its bounding box
 // first, so the bitmap only has to make private the pixels it touches.
@@ -79,12 +55,6 @@ class Canvas {
   void FillRect(const RECT& r, uint32_t rgb);
   // Stretching copy of src's rectangle into this canvas's rectangle.
   void CopyRect(const RECT& dest, Canvas& src, const RECT& srcRect);
-
-  // What a line from the pen position to (x, y) can touch: its end points
-  // widened by half the pen width, and a pixel more for the round caps.
-  static RECT LineBounds(POINT from, POINT to, int penWidth);
-  // How far from the segment such a line can set pixels.
-  static int LineMargin(int penWidth) { return (penWidth > 1 ? penWidth : 1) / 2 + 2; }
 
  private:
   void RequirePen();

@@ -8,73 +8,29 @@
 #include "ui/canvas.h"
 #include "ui/control.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
 // --- PendingChanges ---------------------------------------------------------
 
-void PendingChanges::Add(const RECT& r) {
-  const int k = cellSize_;
-  if (r.left >= 0 && r.top >= 0 && r.left / k == (r.right - 1) / k &&
-      r.top / k == (r.bottom - 1) / k) {
-    cells_.push_back(CellPart{uint64_t(r.top / k) << 32 | uint32_t(r.left / k), r});
-    if (cells_.size() > kMaxCellParts) JoinCells();
-    return;
-  }
-  RECT merged = r;
-  // Absorb every part that overlaps, until none does; parts that only
-  // touch stay apart.
-  for (bool again = true; again;) {
-    again = false;
-    for (size_t i = 0; i < parts_.size(); ++i) {
-      const RECT& c = parts_[i];
-      RECT both;
-      if (IntersectRect(&both, &c, &merged)) {
-        UnionRect(&merged, &merged, &c);
-        parts_.erase(parts_.begin() + long(i));
-        again = true;
-        break;
-      }
-    }
-  }
-  parts_.push_back(merged);
-  if (parts_.size() > kMaxParts) {
-    RECT all = parts_[0];
-    for (const RECT& c : parts_) UnionRect(&all, &all, &c);
-    parts_.assign(1, all);
-  }
-}
+void PendingChanges::Add(const RECT& r) { parts_.Add(px::Rect{r.left, r.top, r.right, r.bottom}); }
 
 std::vector<RECT> PendingChanges::Take() {
-  std::vector<RECT> parts;
-  parts.swap(parts_);
-  JoinCells();
-  for (const CellPart& c : cells_) parts.push_back(c.part);
-  cells_.clear();
-  return parts;
-}
-
-void PendingChanges::JoinCells() {
-  std::sort(cells_.begin(), cells_.end(),
-            [](const CellPart& a, const CellPart& b) { return a.cell < b.cell; });
-  size_t out = 0;
-  for (size_t i = 0; i < cells_.size(); ++out) {
-    CellPart joined = cells_[i];
-    for (++i; i < cells_.size() && cells_[i].cell == joined.cell; ++i)
-      UnionRect(&joined.part, &joined.part, &cells_[i].part);
-    cells_[out] = joined;
-  }
-  cells_.resize(out);
+  std::vector<RECT> out;
+  for (const px::Rect& r : parts_.Take()) out.push_back(RECT{r.left, r.top, r.right, r.bottom});
+  return out;
 }
 
 // --- Waiting flushes --------------------------------------------------------
 
 namespace {
-// Controls with changes waiting for FlushInvalidation; GUI thread only.
-std::vector<GraphicControl*>& Pending() {
-  static std::vector<GraphicControl*> pending;
-  return pending;
-}
+// Controls with changes waiting for FlushInvalidation.
+struct PendingFlush {
+  std::vector<GraphicControl*> controls;
+};
+
+std::vector<GraphicControl*>& Pending() { return Gui().Part<PendingFlush>().controls; }
 }  // namespace
 
 void Compositor::Defer(GraphicControl* control) {
@@ -221,7 +177,7 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   // JumpsWithinTheirWidth scenario showed it every run, and now and then
   // ScreenEquality.SecondActivationShowsThePlainRendering and
   // MainFormTest.ScreenMatchesThePicturesAfterScrolling.
-  if (std::abs(dx) > kMaxScrollStep || std::abs(dy) > kMaxScrollStep) return false;
+  if (std::abs(dx) > drift::kMaxStep || std::abs(dy) > drift::kMaxStep) return false;
   // Every moved child: still ours, shown, opaque, the same size, moved by
   // the same step, by less than its size.
   size_t lowest = children.size();

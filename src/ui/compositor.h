@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/drift_step.h"
+#include "base/pending_changes.h"
 #include "ui/handle.h"
 
 namespace ui {
@@ -40,32 +42,17 @@ class GraphicControl;
 class WinControl;
 
 // What changed in one graphic control's pixels and has not yet been handed
-// to the window system, in the control's own coordinates: parts within one
-// cell of the given size joined per cell (what line drawing reports),
-// larger ones merged where they overlap.
+// to the window system, in the control's own coordinates (px::PendingChanges
+// in Windows' rectangles).
 class PendingChanges {
  public:
-  explicit PendingChanges(int cellSize) : cellSize_(cellSize) {}
+  explicit PendingChanges(int cellSize) : parts_(cellSize) {}
   void Add(const RECT& r);
   // Every part collected; the list is empty afterwards.
   std::vector<RECT> Take();
 
  private:
-  // Past this many separate large parts one box over all of them costs
-  // less than the parts' bookkeeping.
-  static constexpr size_t kMaxParts = 64;
-  struct CellPart {
-    uint64_t cell;
-    RECT part;
-  };
-  // Parts within one cell are kept as they come, and joined per cell when
-  // taken or when this many wait: sorting a list costs a hand tick less
-  // than a map of cells.
-  static constexpr size_t kMaxCellParts = 4096;
-  void JoinCells();
-  int cellSize_;
-  std::vector<CellPart> cells_;  // joined per cell when taken
-  std::vector<RECT> parts_;
+  px::PendingChanges parts_;
 };
 
 class Compositor {
@@ -86,10 +73,6 @@ class Compositor {
   // ...and pieces in a band further apart than this many columns are
   // painted apart.
   static constexpr int kUpdateGap = 64;
-  // The longest move, in pixels, that copies what is on screen: the steps
-  // of a drifting picture, never a jump to a new place.
-  static constexpr int kMaxScrollStep = 8;
-
   explicit Compositor(WinControl& owner) : owner_(owner) {}
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;

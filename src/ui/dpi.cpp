@@ -1,5 +1,6 @@
 #include "ui/dpi.h"
 
+#include "ui/gui_context.h"
 #include "ui/handle.h"
 #include "ui/system_library.h"
 
@@ -14,12 +15,23 @@ F Entry(HMODULE module, const char* name) {
 
 HMODULE User32() { return GetModuleHandleA("user32.dll"); }
 
-// shcore.dll is not on every system the saver runs on (Windows 7 and 8 have
-// none); loaded once from the system folder, kept for the life of the process.
-HMODULE Shcore() {
-  static UniqueModule shcore(LoadSystemLibrary("shcore.dll"));
-  return shcore.get();
-}
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using EnableFn = BOOL(WINAPI*)(HWND);
+
+// The entry points of the systems that have them, found once. shcore.dll is
+// not on every system the saver runs on (Windows 7 and 8 have none): loaded
+// from the system folder, kept while the entry points are.
+struct DpiEntries {
+  UniqueModule shcore{LoadSystemLibrary("shcore.dll")};
+  GetDpiForMonitorFn getDpiForMonitor = Entry<GetDpiForMonitorFn>(shcore.get(), "GetDpiForMonitor");
+  GetDpiForWindowFn getDpiForWindow = Entry<GetDpiForWindowFn>(User32(), "GetDpiForWindow");
+  AdjustFn adjustForDpi = Entry<AdjustFn>(User32(), "AdjustWindowRectExForDpi");
+  EnableFn enableFrameScaling = Entry<EnableFn>(User32(), "EnableNonClientDpiScaling");
+};
+
+const DpiEntries& Entries() { return Gui().Part<DpiEntries>(); }
 
 int ScreenDpi() {
   WindowDC screen(nullptr);
@@ -30,8 +42,7 @@ int ScreenDpi() {
 }  // namespace
 
 int MonitorDpi(HMONITOR monitor) {
-  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto getDpiForMonitor = Entry<GetDpiForMonitorFn>(Shcore(), "GetDpiForMonitor");
+  const auto getDpiForMonitor = Entries().getDpiForMonitor;
   UINT x = 0, y = 0;
   if (monitor && getDpiForMonitor &&
       SUCCEEDED(getDpiForMonitor(monitor, 0 /* effective */, &x, &y)) && y)
@@ -40,8 +51,7 @@ int MonitorDpi(HMONITOR monitor) {
 }
 
 int WindowDpi(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = Entry<GetDpiForWindowFn>(User32(), "GetDpiForWindow");
+  const auto getDpiForWindow = Entries().getDpiForWindow;
   if (window && getDpiForWindow)
     if (UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
   if (window) return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
@@ -49,15 +59,13 @@ int WindowDpi(HWND window) {
 }
 
 void AdjustWindowRectForDpi(RECT& r, DWORD style, DWORD exStyle, int dpi) {
-  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = Entry<AdjustFn>(User32(), "AdjustWindowRectExForDpi");
+  const auto adjustForDpi = Entries().adjustForDpi;
   if (adjustForDpi && adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
   AdjustWindowRectEx(&r, style, FALSE, exStyle);
 }
 
 void EnableFrameScaling(HWND window) {
-  using EnableFn = BOOL(WINAPI*)(HWND);
-  static const auto enable = Entry<EnableFn>(User32(), "EnableNonClientDpiScaling");
+  const auto enable = Entries().enableFrameScaling;
   if (enable) enable(window);
 }
 

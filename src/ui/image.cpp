@@ -8,6 +8,7 @@ Image::Image() {
 }
 
 void Image::BitmapChanged(const RECT& r) {
+  strip_.Changed(r);
   if (!parent_ || !visible_ || IsRectEmpty(&r)) return;
   // What lies off the parent has nothing on screen to repaint (the band's
   // other picture, mostly): once it comes into view it is painted as it
@@ -69,6 +70,10 @@ void Image::Paint(HDC dc, const RECT& clip) {
   const bool palettes = picture_.BitCount() <= 8 || (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE);
   PaletteGuard palette(dc, palettes ? picture_.Palette() : nullptr);
   // Stored at its own size at the control's top-left corner.
+  picture_.ReportChanges();  // the strip columns hear of what is still waiting
+  RECT s;
+  const RECT whole{0, 0, picture_.Width(), picture_.Height()};
+  if (IntersectRect(&s, &clip, &whole) && strip_.Draw(picture_, dc, s.left, s.top, s)) return;
   picture_.Draw(dc, clip.left, clip.top, clip);
 }
 

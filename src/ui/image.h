@@ -8,6 +8,7 @@
 #include "ui/bitmap.h"
 #include "ui/compositor.h"
 #include "ui/control.h"
+#include "ui/strip_columns.h"
 
 namespace ui {
 
@@ -49,6 +50,9 @@ class Image : public GraphicControl, private BitmapObserver {
   // BitmapObserver: the picture tells its own control what to repaint.
   void BitmapChanged(const RECT& r) override;
   void BitmapChangesWaiting() override;
+  void BitmapPixelsReplaced() override { strip_.Drop(); }
+  // The strips a drifting picture's steps uncover, composed ahead.
+  StripColumns strip_;
   Bitmap picture_{this};
   // Changed parts of the picture not yet handed to the window system, in
   // picture coordinates, joined per cell of the bitmap.

@@ -6,19 +6,18 @@
 
 #include "ui/application.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
 namespace {
-std::map<UINT_PTR, Timer*>& Running() {
-  static std::map<UINT_PTR, Timer*> timers;
-  return timers;
-}
-// Timers whose handler is running.
-std::set<UINT_PTR>& Busy() {
-  static std::set<UINT_PTR> ids;
-  return ids;
-}
+struct TimerTable {
+  std::map<UINT_PTR, Timer*> running;  // by the system's id
+  std::set<UINT_PTR> busy;             // timers whose handler is running
+};
+
+std::map<UINT_PTR, Timer*>& Running() { return Gui().Part<TimerTable>().running; }
+std::set<UINT_PTR>& Busy() { return Gui().Part<TimerTable>().busy; }
 }  // namespace
 
 Timer::~Timer() { Stop(); }

@@ -1,4 +1,4 @@
-// Hand geometry against the pixels the original draws.
+// Hand geometry against the end points the dials have always shown.
 #include "display/clock_hands.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ const EndPointCase kEndPoints[] = {
     {{22, 0, 0}, 1, K::Hour, {114, 367}},
 };
 
-TEST(ClockHands, EndPointsAreTheOriginalPixels) {
+TEST(ClockHands, EndPointsAreTheKnownPixels) {
   for (const EndPointCase& c : kEndPoints) {
     SCOPED_TRACE(testing::Message() << c.time.Hour << ":" << c.time.Minute << ":" << c.time.Second
                                     << " face " << c.face << " stroke " << int(c.kind));
@@ -130,7 +130,7 @@ TEST(ClockHands, OneTickDrawsEveryFaceInTableOrder) {
   EXPECT_EQ(face, kClockFaceCount - 1);
 }
 
-// Plain double arithmetic gives the original's pixels only while no
+// Plain double arithmetic gives those pixels only while no
 // coordinate lands near a rounding tie; check every second of the day.
 TEST(ClockHands, NoEndPointComesNearARoundingTie) {
   double closest = 1;

@@ -5,6 +5,7 @@
 // With HORALUX_BENCH_HANDS_ONLY set in the environment it stops after the
 // hand ticks.
 #include <windows.h>
+// after windows.h, which it needs
 #include <psapi.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "display/HoraluxUnit.h"
+#include "support/map_file.h"
 #include "ui/application.h"
 #include "ui/compositor.h"
 
@@ -49,7 +51,8 @@ void Measure(const char* what, int iterations, Step step) {
 void ReportMemory(const char* when) {
   PROCESS_MEMORY_COUNTERS_EX m{};
   m.cb = sizeof(m);
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof(m));
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m),
+                       sizeof(m));
   // Wine leaves PrivateUsage at 0; PagefileUsage is the same figure there.
   const SIZE_T priv = m.PrivateUsage ? m.PrivateUsage : m.PagefileUsage;
   std::printf("memory %-18s working set %6.1f MB  peak %6.1f MB  private bytes %6.1f MB\n", when,
@@ -74,19 +77,20 @@ int main(int argc, char** argv) {
   const int iterations = argc > 2 ? std::atoi(argv[2]) : 200;
   ui::Application& app = ui::Application::Instance();
   app.Initialize();
-  app.CreateForm(MainForm);
-  TMainForm& f = *MainForm;
-
-  std::vector<uint8_t> bmp = argc > 1 ? ReadFile(argv[1]) : std::vector<uint8_t>{};
+  // The map file given, else the program's own, else a plain picture; shown
+  // from where its bytes lie, as the run shows the program's.
+  const std::vector<uint8_t> bmp = argc > 1 ? ReadFile(argv[1]) : std::vector<uint8_t>{};
+  ui::Bitmap plain;
+  DisplayEnvironment environment;
   if (!bmp.empty()) {
-    f.img1.LoadPictureFromBmp(bmp.data(), bmp.size());
-  } else if (f.img1.Picture().Empty()) {
-    ui::Bitmap plain;
+    environment.Map = [&bmp] { return MapBytes{bmp.data(), bmp.size()}; };
+  } else if (!ProgramMap().Data) {
     plain.SetSize(kMapWidth, kMapHeight);
     plain.GetCanvas().FillRect(RECT{0, 0, kMapWidth, kMapHeight}, 0x887859);
-    f.img1.AssignPicture(plain);
+    environment.Map = [&plain] { return test::MapFileOf(plain); };
   }
-  bmp = {};
+  app.CreateForm(MainForm, std::move(environment));
+  TMainForm& f = *MainForm;
   // Only the steps called below run; no timer interferes.
   for (ui::Timer* t : {&f.Timer1, &f.Timer22, &f.Timerrita}) t->SetEnabled(false);
   f.Show();  // activates: maximises and places the map
@@ -142,8 +146,9 @@ int main(int argc, char** argv) {
       const double t4 = WallMs();
       part[0] += t1 - t0, part[1] += t2 - t1, part[2] += t3 - t2, part[3] += t4 - t3;
     }
-    std::printf("  of which (wall) drawing %.2f ms, invalidation %.2f ms, paint %.2f ms, rest %.2f ms\n",
-                part[0] / n, part[1] / n, part[2] / n, part[3] / n);
+    std::printf(
+        "  of which (wall) drawing %.2f ms, invalidation %.2f ms, paint %.2f ms, rest %.2f ms\n",
+        part[0] / n, part[1] / n, part[2] / n, part[3] / n);
   }
   if (std::getenv("HORALUX_BENCH_HANDS_ONLY")) return 0;
   Measure("scroll step + repaint, credits showing", iterations, [&] {
@@ -162,7 +167,8 @@ int main(int argc, char** argv) {
     f.TimermoveTimer();
     paint();
   });
-  Measure("  of which TimermoveTimer (moves + screen copy)", iterations, [&] { f.TimermoveTimer(); });
+  Measure("  of which TimermoveTimer (moves + screen copy)", iterations,
+          [&] { f.TimermoveTimer(); });
   Measure("for comparison: full repaint of the panel", iterations, [&] {
     f.Panelbild.Invalidate();
     paint();

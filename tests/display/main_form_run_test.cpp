@@ -6,6 +6,7 @@
 
 #include "display/HoraluxUnit.h"
 #include "display/scrolling.h"
+#include "support/map_file.h"
 #include "ui/application.h"
 
 namespace {
@@ -13,12 +14,13 @@ namespace {
 TEST(MainFormRun, SixthMoveEndsTheLoopOfTheMainForm) {
   ui::Application& app = ui::Application::Instance();
   app.Initialize();
-  app.CreateForm(MainForm);
-  ASSERT_EQ(app.MainForm(), MainForm);
   ui::Bitmap plain;
   plain.SetSize(kMapWidth, kMapHeight);
   plain.GetCanvas().FillRect(RECT{0, 0, kMapWidth, kMapHeight}, 0x336699);
-  MainForm->img1.AssignPicture(plain);
+  DisplayEnvironment environment;
+  environment.Map = [&plain] { return test::MapFileOf(plain); };
+  app.CreateForm(MainForm, std::move(environment));
+  ASSERT_EQ(app.MainForm(), MainForm);
 
   int seen = 0, moves = 0;
   bool timedOut = false;

@@ -9,6 +9,7 @@
 #include "display/HoraluxUnit.h"
 #include "display/scrolling.h"
 #include "support/app_pump.h"
+#include "support/map_file.h"
 #include "support/screen_grab.h"
 #include "ui/application.h"
 #include "ui/handle.h"
@@ -18,7 +19,8 @@ namespace {
 // Every column differs from its neighbours, so a picture shown one pixel
 // off is caught; no pixel is pure white or black, so hands stand out.
 uint32_t PatternColor(int x, int y) {
-  return uint32_t(16 + x % 200) << 16 | uint32_t(16 + (x / 200) % 200) << 8 | uint32_t(16 + y % 200);
+  return uint32_t(16 + x % 200) << 16 | uint32_t(16 + (x / 200) % 200) << 8 |
+         uint32_t(16 + y % 200);
 }
 
 const ui::Bitmap& TestPicture() {
@@ -103,8 +105,8 @@ class MainFormTest : public testing::Test {
   void SetUp() override {
     DisplayEnvironment environment;
     environment.LocalTime = [this] { return now; };
+    environment.Map = [] { return test::MapFileOf(TestPicture()); };
     form = std::make_unique<TMainForm>(std::move(environment));
-    form->img1.AssignPicture(TestPicture());
     // Counted, not carried out: the window stays for the next check.
     form->OnClose = [this](ui::CloseAction& action) {
       ++closes;
@@ -345,10 +347,12 @@ TEST_F(MainFormTest, MovesOverCreditsOrBarePanelDoNotCount) {
 }
 
 TEST_F(MainFormTest, TypedCharacterClosesOtherKeysDoNot) {
-  struct { WORD vk; bool closes; } keys[] = {
-      {VK_SHIFT, false}, {VK_CONTROL, false}, {VK_LEFT, false}, {VK_F1, false},
-      {VK_DOWN, false},  {'A', true},         {VK_ESCAPE, true}, {VK_SPACE, true},
-      {VK_RETURN, true}, {'7', true},
+  struct {
+    WORD vk;
+    bool closes;
+  } keys[] = {
+      {VK_SHIFT, false}, {VK_CONTROL, false}, {VK_LEFT, false}, {VK_F1, false},    {VK_DOWN, false},
+      {'A', true},       {VK_ESCAPE, true},   {VK_SPACE, true}, {VK_RETURN, true}, {'7', true},
   };
   ShowStill();
   HWND h = form->Handle();
@@ -372,8 +376,8 @@ TEST(MainFormStart, FixedStartPlacesTheBandThereEveryTime) {
     SCOPED_TRACE(testing::Message() << start.Left << " " << start.Direction);
     DisplayEnvironment environment;
     environment.Starts = BandStarts::Fixed(start);
+    environment.Map = [] { return test::MapFileOf(TestPicture()); };
     TMainForm f(std::move(environment));
-    f.img1.AssignPicture(TestPicture());
     f.FinishCreation();  // seeds: a fixed start stays
     MapDirection = 1 - start.Direction;
     f.Show();

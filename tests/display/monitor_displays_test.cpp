@@ -17,7 +17,9 @@
 #include "display/twice_map.h"
 #include "picture/jpeg_maker.h"
 #include "support/app_pump.h"
+#include "support/map_file.h"
 #include "support/message_pump.h"
+#include "support/system_notices.h"
 #include "support/twice_map_standin.h"
 #include "ui/application.h"
 
@@ -87,10 +89,11 @@ class ManyMonitors : public testing::Test {
     };
     environment.Monitors = [this] { return monitors; };
     environment.TwiceMap = [this] { return twiceMap; };
-    environment.Map = [this] { return storedMap; };
-    main = std::make_unique<TMainForm>(std::move(environment));
     // Unless a test gives the stored map, the test picture stands for it.
-    if (!storedMap.Data) main->img1.AssignPicture(TestPicture());
+    environment.Map = [this] {
+      return storedMap.Data ? storedMap : test::MapFileOf(TestPicture());
+    };
+    main = std::make_unique<TMainForm>(std::move(environment));
     main->OnClose = [this](ui::CloseAction& action) {
       ++closes;
       action = ui::CloseAction::None;
@@ -98,13 +101,13 @@ class ManyMonitors : public testing::Test {
     main->FinishCreation();
   }
   void TearDown() override {
-    main->OtherDisplays().Close();
+    main->Run().Close();
     main.reset();
   }
   // As the run does it: the other displays first, then the loop shows
   // MainForm. The timers stop, so that the test takes every step itself.
   void Open() {
-    main->OtherDisplays().Open();
+    main->Run().Open();
     main->Show();
     StopTimers();
   }
@@ -114,7 +117,7 @@ class ManyMonitors : public testing::Test {
     for (const auto& d : MonitorDisplays()) d->Timermove.SetEnabled(false);
   }
   const std::vector<std::unique_ptr<TMonitorForm>>& MonitorDisplays() const {
-    return main->OtherDisplays().Windows();
+    return main->Run().Windows();
   }
   // As the system tells of new monitors; the re-lay follows the message.
   void ChangeMonitors(std::vector<MonitorArea> now) {
@@ -182,7 +185,7 @@ TEST_F(ManyMonitors, EachMonitorGetsItsOwnBandWithoutTakingTheFront) {
 }
 
 TEST_F(ManyMonitors, TheirTimersLeaveCountHandsAndCreditsToMainForm) {
-  main->OtherDisplays().Open();
+  main->Run().Open();
   main->Show();
   for (const auto& d : MonitorDisplays()) EXPECT_TRUE(d->Timermove.Enabled());
   // Running for two seconds: the count emptied and the clock read about
@@ -254,6 +257,42 @@ TEST_F(ManyMonitors, OneHandTickDrawsTheSameHandsOnEveryDisplay) {
     EXPECT_EQ(d->img1.Picture().Pixel(hx, hy), main->img1.Picture().Pixel(hx, hy));
     EXPECT_EQ(std::memcmp(d->img2.Picture().Bits(), main->img1.Picture().Bits(), bytes), 0);
   }
+}
+
+// Unseen, no display steps and no hand tick runs; seen again the hands are
+// of the time then at once, and every band drifts on from where it stood.
+TEST_F(ManyMonitors, AnUnseenRunStopsEveryDisplayAndResumesWhereItStood) {
+  Open();
+  main->Timerrita.SetEnabled(true);
+  for (BandDisplay* d : main->Run().Displays()) d->StartDrift();
+  // One notice to MainForm's window, as the system sends it, covers them all.
+  test::SendDisplayState(main->Handle(), 0);
+  EXPECT_FALSE(main->Timerrita.Enabled());
+  EXPECT_FALSE(main->Timermove.Enabled());
+  for (const auto& d : MonitorDisplays()) EXPECT_FALSE(d->Timermove.Enabled());
+  // The credits line goes once seen again (hidden now, it would paint).
+  EXPECT_FALSE(main->Timer22.Enabled());
+  // A display opened while unseen stays still too.
+  monitors.push_back({kRight, false});
+  ChangeMonitors(monitors);
+  ASSERT_EQ(MonitorDisplays().size(), 3u);
+  EXPECT_FALSE(MonitorDisplays()[2]->Timermove.Enabled());
+  const int mainLeft = main->img1.Left(), otherLeft = MonitorDisplays()[0]->img1.Left();
+
+  now = {4, 20, 0};
+  const int reads = clockReads;
+  test::SendDisplayState(main->Handle(), 1);
+  EXPECT_EQ(clockReads, reads + 1) << "the hands wait for the next tick";
+  EXPECT_TRUE(main->Timerrita.Enabled());
+  EXPECT_TRUE(main->Timermove.Enabled());
+  for (const auto& d : MonitorDisplays()) EXPECT_TRUE(d->Timermove.Enabled());
+  EXPECT_EQ(main->img1.Left(), mainLeft);
+  EXPECT_EQ(MonitorDisplays()[0]->img1.Left(), otherLeft);
+  EXPECT_FALSE(main->Label1.Visible()) << "the credits line is back once seen";
+  const HandStroke hour = ClockStrokes(now)[0];
+  const int hx = (hour.From.X + hour.To.X) / 2, hy = (hour.From.Y + hour.To.Y) / 2;
+  EXPECT_NE(main->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy));
+  EXPECT_NE(MonitorDisplays()[0]->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy));
 }
 
 TEST_F(ManyMonitors, MovesOverAnyMonitorCountOnceForAll) {
@@ -487,7 +526,7 @@ TEST_F(ManyMonitors, WithoutAGoodTwiceSizeMapEveryDisplayShowsTheMapAtOneToOne) 
   const Bytes cut = Truncated(TwiceMapJpeg(), TwiceMapJpeg().size() * 3 / 4);
   for (const MapBytes bad : {MapBytes{}, MapBytes{cut.data(), cut.size()}}) {
     SCOPED_TRACE(bad.Data ? "cut short" : "missing");
-    main->OtherDisplays().Close();
+    main->Run().Close();
     twiceMap = bad;
     MakeMain();
     monitors = {{kPrimary, true, 192}, {kLeft, false, 144}};
@@ -545,7 +584,7 @@ TEST_F(ManyMonitors, ADamagedStoredMapGivesWayToTheTwiceSizeMap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main->OtherDisplays().Close();
+    main->Run().Close();
     storedMap = MapBytes{c.stored->data(), c.stored->size()};
     twiceMap = c.twiceGood ? goodTwice : badTwice;
     monitors = {{kPrimary, true, c.primaryDpi}, {kLeft, false, c.leftDpi}};
@@ -650,7 +689,7 @@ TEST_F(ManyMonitors, ForegroundTakenByAnotherWindowEndsTheRunOnceHandedOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main->OtherDisplays().Close();
+    main->Run().Close();
     monitors = {{kLeft, false}, {kPrimary, true}, {kAbovePortrait, false}};
     MakeMain();
     Open();

@@ -14,6 +14,7 @@
 #include "base/bmp_layout.h"
 #include "ui/bitmap.h"
 #include "ui/handle.h"
+#include "ui/image.h"
 
 namespace {
 
@@ -542,7 +543,7 @@ TEST(Bitmap, DrawPaintsTheComposedPixels) {
 // Strips a step apart, as a drifting picture's steps uncover them, either
 // way and whatever the picture's rows (its own or a view's), while the
 // hands tick between steps, each time just ahead of the strip: every strip
-// shows the picture as it is at that step.
+// the picture control paints shows the picture as it is at that step.
 TEST(Bitmap, StripsAStepApartShowThePictureAsItIsThen) {
   const struct {
     const char* name;
@@ -551,23 +552,26 @@ TEST(Bitmap, StripsAStepApartShowThePictureAsItIsThen) {
       {"rightwards", 0, 1, 1},
       {"leftwards", kW - 1, -1, 1},
       {"leftwards two at a time", kW - 2, -2, 2},
-      {"rightwards as wide as a strip goes", 3, ui::Bitmap::kMaxStripWidth,
-       ui::Bitmap::kMaxStripWidth},
+      {"rightwards as wide as a strip goes", 3, drift::kMaxStep,
+       drift::kMaxStep},
   };
   constexpr int kTop = 10;  // strips of the rows below a band's top
   for (Source source : {Source::Loaded, Source::Viewed})
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (source == Source::Viewed ? ", a view" : ", loaded"));
-      ui::Bitmap clean, shown, target;
+      // Painted as a picture control paints it, from the strip columns it
+      // keeps.
+      ui::Bitmap clean, target;
+      ui::Image shown;
       MakeSource(clean, source);
-      target.SetSize(ui::Bitmap::kMaxStripWidth, kH);
+      target.SetSize(drift::kMaxStep, kH);
       std::vector<Stroke> strokes;
       std::vector<uint32_t> want;
       auto tick = [&](int x) {
         strokes = kAllStrokes;
         const int ahead = x + (c.step > 0 ? 4 : -4) * c.width;
         strokes.push_back(Stroke{ahead, kTop + 5, ahead + 2, kH - 5, 3, 0x00FF80});
-        shown.Assign(clean);
+        shown.AssignPicture(clean);
         DrawStrokes(shown.GetCanvas(), strokes);
         want = PlainRendering(strokes);
       };
@@ -575,7 +579,10 @@ TEST(Bitmap, StripsAStepApartShowThePictureAsItIsThen) {
       int step = 0;
       for (int x = c.first; x >= 0 && x + c.width <= kW; x += c.step, ++step) {
         if (step % 9 == 0) tick(x);
-        shown.Draw(target.DC(), 0, 0, RECT{x, kTop, x + c.width, kH});
+        HDC dc = target.DC();
+        SetViewportOrgEx(dc, -x, -kTop, nullptr);
+        shown.Paint(dc, RECT{x, kTop, x + c.width, kH});
+        SetViewportOrgEx(dc, 0, 0, nullptr);
         for (int y = kTop; y < kH; ++y)
           for (int i = 0; i < c.width; ++i)
             wrong += target.Pixel(i, y - kTop) != want[size_t(y) * kW + x + i];

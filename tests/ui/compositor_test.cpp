@@ -116,7 +116,7 @@ class Swatch : public ui::GraphicControl {
   ui::PendingChanges changes_{8};
 };
 
-struct SwatchSpec {
+struct SwatchPlace {
   int left, top, width, height;
   bool opaque;
 };
@@ -169,7 +169,7 @@ Step Paint() { return {Op::Paint, 0, 0, 0, 0, 0}; }
 
 struct Scenario {
   const char* name;
-  std::vector<SwatchSpec> swatches;  // bottom first
+  std::vector<SwatchPlace> swatches;  // bottom first
   std::vector<Step> steps;
 };
 
@@ -325,7 +325,7 @@ class CompositorScenario : public testing::TestWithParam<std::tuple<Scenario, bo
     panel_.color = kBackground;
     panel_.sharesParentWindow = std::get<1>(GetParam());
     int id = 0;
-    for (const SwatchSpec& s : std::get<0>(GetParam()).swatches) {
+    for (const SwatchPlace& s : std::get<0>(GetParam()).swatches) {
       swatches_.push_back(std::make_unique<Swatch>(++id, s.opaque, s.width, s.height));
       swatches_.back()->SetLeft(s.left);
       swatches_.back()->SetTop(s.top);

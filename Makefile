@@ -3,9 +3,11 @@
 #   make test    installs what is missing, builds everything, runs every test
 #   make build   builds build/win32/horalux.scr and the native tree
 #   make installer  builds build/win32/horalux-setup.exe
-#   make sign    signs both into build/signed (SIGN_CERT=... SIGN_KEY=...)
-#   make release writes build/release: setup, portable zip, SHA256SUMS, winget manifests
-#                (RELEASE_URL=https://... the web folder they will be downloaded from)
+#   make sign    signs both into build/signed (SIGN_PKCS12=..., or SIGN_CERT=... SIGN_KEY=...)
+#   make release writes build/release: setup, portable zip, SHA256SUMS, notes, winget
+#                and Scoop manifests (RELEASE_URL=https://... the web folder they will
+#                be downloaded from, PROJECT_URL=https://... the project's page);
+#                signed when a certificate is given as for make sign
 #   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
 #   make soak    runs the saver MINUTES (default 30) and fails if its memory grows
 .PHONY: all deps build native win32 test run bench clean installer sign release fuzz soak
@@ -48,23 +50,28 @@ run: build
 installer: build
 	cmake --build $(WIN32) --target installer
 
-# Authenticode signing; without a certificate it says what users will see.
+# Authenticode signing (tools/sign.sh); without a certificate it says what
+# users will see. Passed through the environment, never on a command line;
+# the password only as a file (SIGN_PASS) or in the environment of make
+# itself (SIGN_PASSWORD, e.g. a CI secret).
+SIGN_PKCS12 ?=
 SIGN_CERT ?=
 SIGN_KEY ?=
 SIGN_PASS ?=
 SIGN_TIMESTAMP ?=
+SIGN_CAFILE ?=
+export SIGN_PKCS12 SIGN_CERT SIGN_KEY SIGN_PASS SIGN_TIMESTAMP SIGN_CAFILE
 VERSION = ${shell sed -n 's/^project(Horalux VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
 sign: installer
-	SIGN_CERT="$(SIGN_CERT)" SIGN_KEY="$(SIGN_KEY)" SIGN_PASS="$(SIGN_PASS)" \
-	  SIGN_TIMESTAMP="$(SIGN_TIMESTAMP)" \
-	  bash tools/sign.sh build/signed $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(VERSION) $(MAP)
+	bash tools/sign.sh build/signed $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(VERSION) $(MAP)
 
 # The files of a release, from the build as it stands.
-# Passed through the environment, so that the shell never parses it.
+# Passed through the environment, so that the shell never parses them.
 RELEASE_URL ?=
-export RELEASE_URL
+PROJECT_URL ?=
+export RELEASE_URL PROJECT_URL
 release: installer
-	bash tools/release.sh build/release $(VERSION) $(WIN32)/horalux.scr $(WIN32)/horalux-setup.exe
+	bash tools/release.sh build/release $(VERSION) $(WIN32)/horalux.scr $(WIN32)/src/app/horalux.ico $(MAP)
 
 bench: build
 	bash tools/bench.sh

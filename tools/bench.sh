@@ -155,10 +155,11 @@ cd "$root"
   prepare_prefix() {  # a prefix that exists and draws its own window frames
     (export WINEPREFIX="$bench_dir/prefix-$1"; horalux_wine_env "$root"; wineserver -w)
   }
-  # One round: start, warm up, measure, quit with a typed key. Prints
-  # "cpu_ns seconds rss_kb hwm_kb exit_code" on stdout.
-  measure_round() {
-    local name="$1" exe="$2" prefix="$bench_dir/prefix-$1" launcher pid="" server="" rc=0
+  # Starts a program in the prefix of name and waits for it and its
+  # wineserver: sets the caller's launcher, pid and server; fails when
+  # either is not found.
+  start_program() {  # name exe arguments...
+    local name="$1" exe="$2" prefix="$bench_dir/prefix-$1"
     shift 2
     WINEPREFIX="$prefix" wine "$exe" "$@" >/dev/null 2>&1 &
     launcher=$!
@@ -168,6 +169,23 @@ cd "$root"
       kill "$launcher" 2>/dev/null || true
       return 1
     fi
+  }
+  # Ends the caller's program with a typed key; sets the caller's rc to its
+  # exit code, or to timeout when it did not end within 10 s.
+  end_program() {  # name
+    xdotool key a
+    for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$launcher" 2>/dev/null; then
+      rc=timeout
+      WINEPREFIX="$bench_dir/prefix-$1" wineserver -k >/dev/null 2>&1 || true
+    fi
+    wait "$launcher" || rc=$?
+  }
+  # One round: start, warm up, measure, quit with a typed key. Prints
+  # "cpu_ns seconds rss_kb hwm_kb exit_code" on stdout.
+  measure_round() {
+    local name="$1" launcher pid="" server="" rc=0
+    start_program "$@" || return 1
     sleep "$warm"
     local p0 w0 x0 p1 w1 x1 t0 t1
     t0=$EPOCHREALTIME; p0=$(cpu_ticks "$pid"); w0=$(cpu_ticks "$server"); x0=$(cpu_ticks "$xvfb")
@@ -176,13 +194,7 @@ cd "$root"
     local rss hwm
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
     hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
-    xdotool key a
-    for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$launcher" 2>/dev/null; then
-      rc=timeout
-      WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-    fi
-    wait "$launcher" || rc=$?
+    end_program "$name"
     printf '    %-10s cpu %5.1f %% (program %4.1f, wineserver %4.1f, X %4.1f)  VmRSS %6.1f MB  VmHWM %6.1f MB  exit %s\n' \
       "$name" "$(awk -v d=$((p1 - p0 + w1 - w0 + x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
       "$(awk -v d=$((p1 - p0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * d / hz / (b - a)}')" \
@@ -410,6 +422,105 @@ cd "$root"
       [ "$rc" = 0 ] || { echo "  saver at 192 dpi: exit code after a typed key: $rc" >&2; exit 1; }
     done
     hidpi_cleanup
+    xvfb=""
+  fi
+
+  # ---- Unseen: the run while nobody can see it (the display off; the
+  # session locked or disconnected too with HORALUX_BENCH_UNSEEN_KINDS="display
+  # lock disconnect") against the same run drifting before it, in the same
+  # run: fixed_start_saver takes F12 for the system's notice and sends it
+  # in its own process (Wine sends none). CPU of the program, its wineserver
+  # and the X server over a span drifting, then over a span unseen; and the
+  # wake-ups per second while unseen against scroll_reference idle (its
+  # picture shown, no timer: the least a program under Wine is woken). A
+  # wake-up is a voluntary context switch (a sleep something ended), counted
+  # over every thread of the program and of its wineserver from
+  # /proc/PID/task/*/status: the kernel's count takes in what wakes Wine's
+  # own threads, which a count of the program's messages would miss.
+  # HORALUX_BENCH_UNSEEN=0 skips it; HORALUX_BENCH_UNSEEN_SIZE is the screen.
+  if [ "${HORALUX_BENCH_UNSEEN:-1}" != 0 ]; then
+    read -r -a unseen_kinds <<<"${HORALUX_BENCH_UNSEEN_KINDS:-display}"
+    unseen_geometry="${HORALUX_BENCH_UNSEEN_SIZE:-1920x1080}"
+    unseen_prefixes=(idle)
+    for l in "${labels[@]}"; do unseen_prefixes+=("unseen-$l"); done
+    unseen_cleanup() {
+      for p in "${unseen_prefixes[@]}"; do WINEPREFIX="$bench_dir/prefix-$p" wineserver -k >/dev/null 2>&1 || true; done
+      horalux_stop_xvfb
+    }
+    trap 'unseen_cleanup; cleanup' EXIT
+    horalux_start_xvfb "${unseen_geometry}x24"
+    xvfb=$HORALUX_XVFB_PID
+    for p in "${unseen_prefixes[@]}"; do prepare_prefix "$p"; done
+    wakeups() {
+      cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'
+    }
+    # "program_ns server_ns x_ns program_wakeups server_wakeups time" of a
+    # program and its server.
+    sample() { echo "$(cpu_ticks "$1") $(cpu_ticks "$2") $(cpu_ticks "$xvfb") $(wakeups "$1") $(wakeups "$2") $EPOCHREALTIME"; }
+    # Between two samples: "cpu program_wakeups_per_s server_wakeups_per_s
+    # program_cpu server_cpu x_cpu", CPU as % of a core.
+    rates() {
+      awk -v a="$1" -v b="$2" -v hz="$hz" 'BEGIN { split(a, x, " "); split(b, y, " "); t = y[6] - x[6]
+        for (i = 1; i <= 3; i++) c[i] = 100 * (y[i] - x[i]) / hz / t
+        printf "%.4f %.2f %.2f %.4f %.4f %.4f\n", c[1] + c[2] + c[3], (y[4] - x[4]) / t, (y[5] - x[5]) / t, c[1], c[2], c[3] }'
+    }
+    # One run: warm up, a span drifting, the notice (F12), a span unseen
+    # after a second to settle, then a typed key ends it. Prints "drifting
+    # unseen program_wakeups server_wakeups program_cpu server_cpu x_cpu
+    # exit_code" (CPU as % of a core; the last three and the wake-ups
+    # unseen). Without a kind, the idle reference: one span, the same but
+    # for the drifting figure.
+    unseen_round() {  # name exe [kind]
+      local launcher pid="" server="" rc=0 s0 s1 s2 s3 d
+      if [ -n "${3:-}" ]; then
+        start_program "$1" "$2" -500 left "unseen=$3" || return 1
+      else
+        start_program "$1" "$2" idle || return 1
+      fi
+      sleep "$warm"
+      s0="$(sample "$pid" "$server")"; sleep "$span"; s1="$(sample "$pid" "$server")"
+      if [ -n "${3:-}" ]; then
+        xdotool key F12
+        sleep 1
+        s2="$(sample "$pid" "$server")"; sleep "$span"; s3="$(sample "$pid" "$server")"
+      fi
+      end_program "$1"
+      if [ -z "${3:-}" ]; then
+        echo "$(rates "$s0" "$s1") $rc"
+        return
+      fi
+      read -r d _ <<<"$(rates "$s0" "$s1")"
+      echo "$d $(rates "$s2" "$s3") $rc"
+    }
+    median_of() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+    echo "Unseen, $unseen_geometry: ${labels[*]} drifting ${span} s then unseen ${span} s in the same run, against scroll_reference idle; $rounds rounds"
+    idle_runs=()
+    for round in $(seq "$rounds"); do
+      idle_runs+=("$(WINEDEBUG=-all unseen_round idle "$ref_exe")")
+      read -r c wp ws cp cs cx rc <<<"${idle_runs[-1]}"
+      echo "  round $round idle reference: cpu $c % (program $cp, wineserver $cs, X $cx); wake-ups/s: program $wp, wineserver $ws; exit $rc" >&2
+    done
+    column_median() { printf '%s\n' "${@:2}" | awk -v f="$1" '{print $f}' | median_of; }
+    idle_cpu="$(column_median 1 "${idle_runs[@]}")"
+    idle_prog="$(column_median 2 "${idle_runs[@]}")"
+    idle_server="$(column_median 3 "${idle_runs[@]}")"
+    for kind in "${unseen_kinds[@]}"; do
+      for b in "${builds[@]}"; do
+        l="${b%%=*}" runs=()
+        for round in $(seq "$rounds"); do
+          runs+=("$(WINEDEBUG=-all unseen_round "unseen-$l" "${b#*=}/tests/display/fixed_start_saver.exe" "$kind")")
+          read -r d u wp ws cp cs cx rc <<<"${runs[-1]}"
+          echo "  round $round $l $kind: cpu drifting $d %, unseen $u % (program $cp, wineserver $cs, X $cx); wake-ups/s unseen: program $wp, wineserver $ws; exit $rc" >&2
+          [ "$rc" = 0 ] || { echo "  $l exit code after a typed key while unseen: $rc" >&2; exit 1; }
+        done
+        ratio="$(printf '%s\n' "${runs[@]}" | awk '{print $2 / $1}' | median_of)"
+        largest="$(printf '%s\n' "${runs[@]}" | awk '{print $2 / $1}' | sort -g | tail -1)"
+        printf '  %-9s %-10s %-8s unseen over drifting: median %.3f, largest %.3f (goal 0.05); unseen %.3f %% of a core against idle reference %.3f %%; wake-ups/s unseen: program %s, wineserver %s; idle reference: program %s, wineserver %s\n' \
+          "$unseen_geometry" "$kind" "$l" "$ratio" "$largest" "$(column_median 2 "${runs[@]}")" "$idle_cpu" \
+          "$(column_median 3 "${runs[@]}")" "$(column_median 4 "${runs[@]}")" "$idle_prog" "$idle_server"
+      done
+    done
+    unseen_cleanup
     xvfb=""
   fi
 )

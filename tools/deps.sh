@@ -18,8 +18,9 @@ PKGS=(
   fonts-ebgaramond fonts-ebgaramond-extra fonts-liberation
   libjpeg62-turbo-dev libjpeg-turbo-progs nasm dpkg-dev
   nsis osslsigncode openssl
-  # The release: its zip, and the winget manifests' check (Debian's python3).
-  zip unzip python3-yaml
+  # The release: its zip, and the winget and Scoop manifests' checks against
+  # their JSON schemas (Debian's python3).
+  zip unzip python3-yaml python3-jsonschema
   # A display of two monitors for the multi-monitor tests; 32-bit Wine
   # sees the second monitor only through the 32-bit Xinerama library.
   xserver-xorg-core xserver-xorg-video-dummy libxinerama1:i386

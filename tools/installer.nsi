@@ -10,16 +10,26 @@
 ;
 ; Built by tools/installer.sh, which passes
 ;   /DVERSION=1.2.3 /DSCR=<horalux.scr> /DOUTFILE=<setup.exe> /DICON=<.ico>
-;   /DSIZE_KB=<n> /DLICENSE=<LICENSE.txt> /DTHIRDPARTY=<THIRD-PARTY.txt>
-;   /DWIZARD=<164x314 .bmp> /DWIZARD2X=<328x628 .bmp>
+;   /DLICENSE=<LICENSE.txt> /DTHIRDPARTY=<THIRD-PARTY.txt>
+;   /DWIZARD=<164x314 .bmp> /DWIZARD2X=<328x628 .bmp> /DPROJECT_URL=<https://...>
+;   /DPEEDIT=<tools/pe-edit.py>, and /DSIGN=<tools/sign.sh> when a
+;   certificate is given: it then signs the uninstaller and the setup.
 ;
 ; Command line: /S installs silently, /ALLUSERS or /CURRENTUSER chooses the
 ; way (without either: for everyone when run with administrator rights, else
 ; just for me); /SAVER also makes Horalux the current user's screen saver.
-; The uninstaller takes /S too.
+;
+; An install of the other way found at start is removed first (its own
+; uninstaller), so that one copy and one Apps and Features entry remain.
+;
+; The uninstaller takes /S too. Started as `uninstall.exe /S _?=<its folder>`
+; it runs where it lies and its exit code tells: 0 removed, 2 refused (it is
+; not where the setup put it), 5 no administrator rights.
 
 Unicode true
 SetCompressor /SOLID lzma
+; No file times in the setup: the same files give the same bytes.
+SetDateSave off
 ; Asks for nothing at start: "just for me" must run without the prompt. The
 ; way for everyone starts an elevated copy of the setup for its part.
 RequestExecutionLevel user
@@ -36,7 +46,11 @@ ManifestDPIAware true
 !define DESKTOP_KEY "Control Panel\Desktop"
 ; Ten minutes, set only where the user has no timeout at all.
 !define DEFAULT_TIMEOUT 600
-!define COPYRIGHT "Copyright (c) 2026 The Horalux developers"
+!define PUBLISHER "The Horalux developers"
+!define COPYRIGHT "Copyright (c) 2026 ${PUBLISHER}"
+; Where the setup for everyone keeps what the install changed in the
+; user's screen-saver settings, for the uninstaller to put back.
+!define SETUP_KEY "Software\Horalux\Setup"
 
 Name "${APP}"
 Caption "${APP} ${VERSION} Setup"
@@ -49,10 +63,21 @@ ShowUninstDetails show
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1033 "ProductName" "${APP}"
 VIAddVersionKey /LANG=1033 "FileDescription" "Horalux screen saver setup"
-VIAddVersionKey /LANG=1033 "CompanyName" "Horalux"
+VIAddVersionKey /LANG=1033 "Comments" "Installs the Horalux screen saver, for every user of this computer or just for you."
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}. MIT License."
+VIAddVersionKey /LANG=1033 "InternalName" "horalux-setup"
+VIAddVersionKey /LANG=1033 "OriginalFilename" "horalux-${VERSION}-setup.exe"
+
+; makensis gives the uninstaller the setup's VERSIONINFO; it gets its own
+; (shorter, so it fits where the setup's lies), and then both are signed.
+!uninstfinalize `python3 "${PEEDIT}" versioninfo "%1" "ProductName=${APP}" "FileDescription=Horalux screen saver uninstaller" "CompanyName=${PUBLISHER}" "FileVersion=${VERSION}" "ProductVersion=${VERSION}" "LegalCopyright=${COPYRIGHT}. MIT License." "InternalName=uninstall" "OriginalFilename=uninstall.exe"` = 0
+!ifdef SIGN
+  !uninstfinalize `bash "${SIGN}" --file "%1" uninstall.exe` = 0
+  !finalize `bash "${SIGN}" --file "%1"` = 0
+!endif
 
 ; all or user; the installed saver; its folder's files.
 Var Mode
@@ -63,6 +88,9 @@ Var RadioUser
 ; The forms the saver's path may take in SCRNSAVE.EXE (uninstaller).
 Var SaverShort
 Var SaverAlt
+; 1 when the copy of the other way that this setup replaced was the user's
+; screen saver: the new copy then becomes it.
+Var WasSaver
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -76,7 +104,7 @@ Var SaverAlt
 !insertmacro MUI_PAGE_WELCOME
 
 !define MUI_LICENSEPAGE_TEXT_TOP "Horalux is free software under the MIT License:"
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "You may use, copy and share Horalux freely. What it contains from others, with their licences, is listed in THIRD-PARTY.txt beside the uninstaller."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "What Horalux contains from others, with their licences, is listed in THIRD-PARTY.txt. The setup puts it and LICENSE.txt in the install folder; the last page opens that folder."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 
@@ -99,6 +127,8 @@ Page custom ModePage ModePageLeave
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION OpenSaverSettings
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
+!define MUI_FINISHPAGE_LINK "Open the folder with the licence texts"
+!define MUI_FINISHPAGE_LINK_LOCATION "$INSTDIR"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 
@@ -245,6 +275,67 @@ Function FinishShow
   Push $mui.FinishPage.Image.Bitmap
   Call LoadWizardPicture2x
   Pop $mui.FinishPage.Image.Bitmap
+  Call FitFinishText
+FunctionEnd
+
+; The finish text's height is fixed by the page, whatever the text: a long
+; folder name (the user's) makes it run under the check boxes. Measured as
+; the label draws it, the label grows to its text and the check boxes move
+; down by as much, into the free space above the link at the page's foot.
+Function FitFinishText
+  System::Call '*(i, i, i, i) p.r1'
+  System::Call 'user32::GetWindowRect(p $mui.FinishPage.Text, p r1)'
+  System::Call 'user32::MapWindowPoints(p 0, p $mui.FinishPage, p r1, i 2)'
+  System::Call '*$1(i .r2, i .r3, i .r4, i .r5)'
+  IntOp $6 $4 - $2
+  System::Call '*$1(i 0, i 0, i r6, i 0)'
+  System::Call 'user32::GetDC(p $mui.FinishPage.Text) p.r7'
+  SendMessage $mui.FinishPage.Text ${WM_GETFONT} 0 0 $8
+  System::Call 'gdi32::SelectObject(p r7, p r8) p.r8'
+  ${NSD_GetText} $mui.FinishPage.Text $9
+  ; DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS, as a static control draws
+  System::Call 'user32::DrawTextW(p r7, w r9, i -1, p r1, i 0x450) i.r9'
+  System::Call 'gdi32::SelectObject(p r7, p r8)'
+  System::Call 'user32::ReleaseDC(p $mui.FinishPage.Text, p r7)'
+  System::Free $1
+  ; $9: the text's height; the first check box's top, less a gap of a
+  ; quarter line, is where it must end.
+  System::Call '*(i, i, i, i) p.r1'
+  System::Call 'user32::GetWindowRect(p $mui.FinishPage.Run, p r1)'
+  System::Call 'user32::MapWindowPoints(p 0, p $mui.FinishPage, p r1, i 2)'
+  System::Call '*$1(i, i .r7)'
+  System::Free $1
+  IntOp $8 $3 + $9
+  IntOp $0 $9 / 4
+  IntOp $8 $8 + $0
+  IntOp $8 $8 - $7
+  ${If} $8 > 0
+    System::Call 'user32::SetWindowPos(p $mui.FinishPage.Text, p 0, i 0, i 0, i r6, i r9, i 0x16)'
+    Push $mui.FinishPage.Run
+    Call MoveDown
+    Push $mui.FinishPage.ShowReadme
+    Call MoveDown
+  ${EndIf}
+FunctionEnd
+
+; Moves the control on the stack down by $8 pixels in the finish page.
+Function MoveDown
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  System::Call '*(i, i, i, i) p.r1'
+  System::Call 'user32::GetWindowRect(p r0, p r1)'
+  System::Call 'user32::MapWindowPoints(p 0, p $mui.FinishPage, p r1, i 2)'
+  System::Call '*$1(i .r2, i .r3)'
+  System::Free $1
+  IntOp $3 $3 + $8
+  ; SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE
+  System::Call 'user32::SetWindowPos(p r0, p 0, i r2, i r3, i 0, i 0, i 0x15)'
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
 FunctionEnd
 
 ; Marks the Install button with the shield when the way chosen will ask for
@@ -298,9 +389,56 @@ Function ModePageLeave
   Call SetModePaths
 FunctionEnd
 
+; Removes an install of the other way, telling the user, by its own
+; uninstaller run from a copy (so that it can delete itself and its folder,
+; and its exit code tells); the one for everyone asks for administrator
+; rights itself. Notes in $WasSaver whether it was the user's saver.
+Function ReplaceOtherWay
+  StrCpy $WasSaver 0
+  ${If} $Mode == "all"
+    ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    StrCpy $R1 "just for you"
+    StrCpy $R2 "$R0\horalux.scr"
+  ${Else}
+    ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    StrCpy $R1 "for everyone"
+    !insertmacro SystemSaverPath $R2
+  ${EndIf}
+  ${If} $R0 == ""
+  ${OrIfNot} ${FileExists} "$R0\uninstall.exe"
+    Return
+  ${EndIf}
+  ReadRegStr $R3 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${If} $R3 != ""
+    GetFullPathName /SHORT $R4 "$R2"
+    GetFullPathName /SHORT $R3 "$R3"
+    ${If} $R3 == $R4
+      StrCpy $WasSaver 1
+    ${EndIf}
+  ${EndIf}
+  MessageBox MB_ICONINFORMATION "Horalux is already installed $R1 (in $R0). That copy is removed first, so that only one remains." /SD IDOK
+  DetailPrint "Removing the copy installed $R1, in $R0"
+  CopyFiles /SILENT "$R0\uninstall.exe" "$PLUGINSDIR\other-uninstall.exe"
+  ExecWait '"$PLUGINSDIR\other-uninstall.exe" /S _?=$R0' $R3
+  Delete "$PLUGINSDIR\other-uninstall.exe"
+  ${If} $R3 != 0
+    MessageBox MB_ICONSTOP "The copy installed $R1 could not be removed (code $R3). Remove $\"Horalux screen saver$\" in Apps and Features, then run this setup again." /SD IDOK
+    SetErrorLevel 6
+    Quit
+  ${EndIf}
+FunctionEnd
+
 Section "Horalux" SecMain
   SectionIn RO
   SetOverwrite on
+  ; The elevated copy's parent has done this already.
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/ELEVATED" $R1
+  ${If} ${Errors}
+    Call ReplaceOtherWay
+    Call SetModePaths
+  ${EndIf}
   !insertmacro IsAdmin
   ${If} $Mode == "all"
   ${AndIf} $0 == 0
@@ -326,16 +464,23 @@ Section "Horalux" SecMain
   ${Else}
     Call InstallFiles
   ${EndIf}
+  ${If} $WasSaver == 1
+    Call MakeItTheSaver
+  ${EndIf}
 SectionEnd
 
 ; The Apps and Features entry, in the hive of the way installed.
 !macro WriteEntry hive
   WriteRegStr ${hive} "${UNINSTALL_KEY}" "DisplayName" "Horalux screen saver"
   WriteRegStr ${hive} "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr ${hive} "${UNINSTALL_KEY}" "Publisher" "Horalux"
+  WriteRegStr ${hive} "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr ${hive} "${UNINSTALL_KEY}" "URLInfoAbout" "${PROJECT_URL}"
+  WriteRegStr ${hive} "${UNINSTALL_KEY}" "HelpLink" "${PROJECT_URL}"
   WriteRegStr ${hive} "${UNINSTALL_KEY}" "DisplayIcon" "$SaverFile,0"
   WriteRegStr ${hive} "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegDWORD ${hive} "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  ${GetTime} "" "L" $0 $1 $2 $3 $4 $5 $6
+  WriteRegStr ${hive} "${UNINSTALL_KEY}" "InstallDate" "$2$1$0"
+  WriteRegDWORD ${hive} "${UNINSTALL_KEY}" "EstimatedSize" $R8
   WriteRegStr ${hive} "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr ${hive} "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD ${hive} "${UNINSTALL_KEY}" "NoModify" 1
@@ -360,6 +505,18 @@ Function InstallFiles
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=THIRD-PARTY.txt" "${THIRDPARTY}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; The whole install's size in KB, rounded up, for the entry.
+  StrCpy $R8 0
+  Push "$SaverFile"
+  Call AddFileSize
+  Push "$INSTDIR\LICENSE.txt"
+  Call AddFileSize
+  Push "$INSTDIR\THIRD-PARTY.txt"
+  Call AddFileSize
+  Push "$INSTDIR\uninstall.exe"
+  Call AddFileSize
+  IntOp $R8 $R8 + 1023
+  IntOp $R8 $R8 / 1024
   ${If} $Mode == "user"
     !insertmacro WriteEntry HKCU
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "MadeProgramsFolder" $R9
@@ -367,6 +524,38 @@ Function InstallFiles
     !insertmacro WriteEntry HKLM
   ${EndIf}
 FunctionEnd
+
+; Adds the size in bytes of the file on the stack to $R8.
+Function AddFileSize
+  Exch $0
+  Push $1
+  ClearErrors
+  FileOpen $1 "$0" r
+  ${IfNot} ${Errors}
+    FileSeek $1 0 END $0
+    FileClose $1
+    IntOp $R8 $R8 + $0
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Notes what a screen-saver value of this user was before the install first
+; changed it ("=" and the value, or "-" when there was none), once: a second
+; install keeps the first one's note.
+!macro NoteBefore name
+  ReadRegStr $3 HKCU "${SETUP_KEY}" "Before ${name}"
+  ${If} $3 == ""
+    ClearErrors
+    ReadRegStr $3 HKCU "${DESKTOP_KEY}" "${name}"
+    ${If} ${Errors}
+      StrCpy $3 "-"
+    ${Else}
+      StrCpy $3 "=$3"
+    ${EndIf}
+    WriteRegStr HKCU "${SETUP_KEY}" "Before ${name}" "$3"
+  ${EndIf}
+!macroend
 
 ; Makes Horalux the screen saver of the user running this process, written
 ; as the screen-saver settings write it (the short 8.3 path, which the
@@ -377,9 +566,12 @@ Function MakeItTheSaver
   ${If} $1 == ""
     StrCpy $1 "$SaverFile"
   ${EndIf}
+  !insertmacro NoteBefore "SCRNSAVE.EXE"
+  !insertmacro NoteBefore "ScreenSaveActive"
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$1"
   ReadRegStr $2 HKCU "${DESKTOP_KEY}" "ScreenSaveTimeOut"
   ${If} $2 == ""
+    !insertmacro NoteBefore "ScreenSaveTimeOut"
     WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveTimeOut" "${DEFAULT_TIMEOUT}"
     ; SPI_SETSCREENSAVETIMEOUT, written to the profile and announced
     System::Call 'user32::SystemParametersInfoW(i 15, i ${DEFAULT_TIMEOUT}, p 0, i 3)'
@@ -426,7 +618,8 @@ Function un.onInit
     ${EndIf}
   ${EndIf}
   ${If} $Mode == ""
-    MessageBox MB_ICONSTOP "This uninstaller is not where the Horalux setup put it ($INSTDIR); it removes nothing." /SD IDOK
+    Call un.DropStaleEntries
+    MessageBox MB_ICONSTOP "This uninstaller is not where the Horalux setup put it ($INSTDIR); it removes nothing here.$R9" /SD IDOK
     SetErrorLevel 2
     Quit
   ${EndIf}
@@ -441,6 +634,24 @@ Function un.onInit
     StrCpy $SaverAlt "$WINDIR\System32\horalux.scr"
   ${EndIf}
   GetFullPathName /SHORT $SaverShort "$SaverFile"
+FunctionEnd
+
+; An Apps and Features entry whose uninstaller is gone (its folder was
+; moved or deleted) could never be removed: an uninstaller refusing to work
+; elsewhere removes such entries, and says so in $R9.
+!macro DropStaleEntry hive
+  SetRegView default
+  ReadRegStr $0 ${hive} "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIfNot} ${FileExists} "$0\uninstall.exe"
+    DeleteRegKey ${hive} "${UNINSTALL_KEY}"
+    StrCpy $R9 "$R9$\r$\n$\r$\nThe Apps and Features entry of the install in $0, which is no longer there, is removed. If this folder is that install moved, delete the folder yourself."
+  ${EndIf}
+!macroend
+Function un.DropStaleEntries
+  StrCpy $R9 ""
+  !insertmacro DropStaleEntry HKCU
+  !insertmacro DropStaleEntry HKLM
 FunctionEnd
 
 ; The confirm page names what goes: the saver where it really is, the
@@ -495,11 +706,62 @@ Function un.ClearSaverChoice
     ${EndIf}
   ${EndIf}
   ${If} $1 == 1
-    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-    WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "0"
-    System::Call 'user32::SystemParametersInfoW(i 17, i 0, p 0, i 3)'
+    ; What the install changed goes back to what it was, where the user has
+    ; not changed it since: the saver chosen before (if it is still there),
+    ; the switch, a timeout the install set.
+    ReadRegStr $2 HKCU "${SETUP_KEY}" "Before SCRNSAVE.EXE"
+    StrCpy $3 $2 1
+    StrCpy $2 $2 "" 1
+    GetFullPathName /SHORT $4 "$2"
+    ${If} $2 == $SaverFile
+    ${OrIf} $2 == $SaverAlt
+    ${OrIf} $4 == $SaverShort
+      StrCpy $3 "-"
+    ${EndIf}
+    ${If} $3 == "="
+    ${AndIf} ${FileExists} "$2"
+      WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$2"
+      DetailPrint "Screen saver of this user: $2, as before"
+    ${Else}
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+      DetailPrint "Screen saver of this user: none"
+    ${EndIf}
+    ; The switch as it was; off when an older setup kept no note.
+    ReadRegStr $2 HKCU "${SETUP_KEY}" "Before ScreenSaveActive"
+    ${If} $2 == ""
+      StrCpy $2 "=0"
+    ${EndIf}
+    ReadRegStr $3 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${If} $3 == "1"
+      StrCpy $3 $2 1
+      StrCpy $2 $2 "" 1
+      ${If} $3 == "-"
+        DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+      ${Else}
+        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "$2"
+        IntOp $2 $2 + 0
+        ; SPI_SETSCREENSAVEACTIVE, written to the profile and announced
+        System::Call 'user32::SystemParametersInfoW(i 17, i r2, p 0, i 3)'
+      ${EndIf}
+    ${EndIf}
+    ReadRegStr $2 HKCU "${SETUP_KEY}" "Before ScreenSaveTimeOut"
+    ReadRegStr $3 HKCU "${DESKTOP_KEY}" "ScreenSaveTimeOut"
+    ${If} $2 == "-"
+    ${AndIf} $3 == "${DEFAULT_TIMEOUT}"
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveTimeOut"
+    ${EndIf}
     !insertmacro BroadcastDesktopChange
-    DetailPrint "Screen saver of this user: none"
+  ${EndIf}
+  ; The notes go with the saver they are about, or with the last copy.
+  ${If} $Mode == "user"
+    ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${Else}
+    ReadRegStr $2 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${EndIf}
+  ${If} $1 == 1
+  ${OrIf} $2 == ""
+    DeleteRegKey HKCU "${SETUP_KEY}"
+    DeleteRegKey /ifempty HKCU "Software\Horalux"
   ${EndIf}
 FunctionEnd
 

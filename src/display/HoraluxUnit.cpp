@@ -65,8 +65,7 @@ TMainForm::TMainForm(DisplayEnvironment environment)
   run_.Main().OnScale = [this](BandScale scale, const ui::Bitmap& clean, bool rescaled) {
     ScaleApplied(scale, clean, rescaled);
   };
-  // The credits line does not come back once nobody saw it.
-  run_.OnUnseen = [this] { Timer22Timer(); };
+  run_.OnSeen = [this](bool seen) { SeenChanged(seen); };
   // As when a stored form is read: values are stored, nothing decodes.
   for (MapPicture* p : {&img1, &img2, &imgrita1}) {
     p->BeginLoading();
@@ -123,7 +122,11 @@ void TMainForm::FormActivate() {
   run_.Main().StartDrift();
 }
 
-void TMainForm::Timer1Timer() { MouseMoveCount = 0; }
+void TMainForm::Timer1Timer() {
+  MouseMoveCount = 0;
+  // Unseen, the count period runs only from a move on (see CountMouseMove).
+  if (!run_.Seen()) Timer1.SetEnabled(false);
+}
 
 void TMainForm::FormCreate() {
   SYSTEMTIME st;
@@ -147,7 +150,31 @@ void TMainForm::TimermoveTimer() { run_.Main().Step(); }
 void TMainForm::img1MouseMove(ui::Control&, int, int) { CountMouseMove(); }
 
 void TMainForm::CountMouseMove() {
+  // Unseen, nothing counts down until a move comes: its period starts here,
+  // so the sixth move within a second still ends the run.
+  if (!run_.Seen()) Timer1.SetEnabled(true);
   if (::CountMouseMove(MouseMoveCount)) Close();
+}
+
+void TMainForm::SeenChanged(bool seen) {
+  if (!seen) {
+    // No timer of the window wakes an unseen run: the credits line's end
+    // waits until it is seen again, and the count waits for a move.
+    Timer22.SetEnabled(false);
+    Timer1.SetEnabled(false);
+    MouseMoveCount = 0;
+    return;
+  }
+  // The credits line does not come back once nobody saw it; hidden before
+  // the displays go on, so the first frame is without it.
+  Timer22Timer();
+  MouseMoveCount = 0;
+  Timer1.SetEnabled(true);
+}
+
+void TMainForm::HandleCreated() {
+  ui::Form::HandleCreated();
+  run_.HearOn(Handle());
 }
 
 void TMainForm::Timer22Timer() {
@@ -209,8 +236,12 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case kReLayRequest:
       reLayPending_ = false;
       // A display at a new scale shows its hands again at once.
-      if (run_.ReLay()) run_.DrawHands(Environment().LocalTime());
+      // Unseen, they wait until seen again.
+      if (run_.ReLay() && run_.Seen()) run_.DrawHands(Environment().LocalTime());
       return 0;
+    case WM_DESTROY: run_.StopHearing(); break;
   }
+  // Whether anybody sees the run: the display state and session notices.
+  run_.Hear(msg, wp, lp);
   return ui::Form::WndProc(msg, wp, lp);
 }

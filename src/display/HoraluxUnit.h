@@ -67,9 +67,15 @@ class TMainForm : public ui::Form, public DisplayHost {
   bool IsRunWindow(HWND window) const;
 
  protected:
+  // The window hears from the system whether anybody sees the run, from
+  // its creation until it goes.
+  void HandleCreated() override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  // The window's own timers as the run is seen or not: the count reset and
+  // the credits line's end.
+  void SeenChanged(bool seen);
   // The credits line and the hand-free copy at the band's scale.
   void ScaleApplied(BandScale scale, const ui::Bitmap& clean, bool rescaled);
 

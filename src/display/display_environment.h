@@ -1,7 +1,8 @@
 // What the displays take from the system around them: the clock of the hand
-// tick, the monitors of the desktop, the map files and where the bands
-// start. MainForm is given one when it is made, for its run, so that a test
-// or a benchmark program can put its own in place.
+// tick, the monitors of the desktop, the map files, where the bands start
+// and the calls that hear whether anybody sees them. MainForm is given one
+// when it is made, for its run, so that a test or a benchmark program can
+// put its own in place.
 #pragma once
 #include <functional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "display/band_random.h"
 #include "display/clock_hands.h"
 #include "display/monitor_layout.h"
+#include "display/run_visibility.h"
 #include "display/twice_map.h"
 
 // The local time of day.
@@ -27,4 +29,6 @@ struct DisplayEnvironment {
   std::function<MapBytes()> TwiceMap = ProgramTwiceMap;
   // At random (seeded by MainForm's creation) unless a benchmark fixes it.
   BandStarts Starts;
+  // Loaded when the run is made.
+  std::function<NoticeCalls()> Notices = SystemNoticeCalls;
 };

@@ -11,7 +11,8 @@ DisplayRun::DisplayRun(DisplayHost& host, DisplayEnvironment environment, const 
       pictures_([this] { return environment_.Map ? environment_.Map() : MapBytes{}; },
                 [this] { return environment_.TwiceMap ? environment_.TwiceMap() : MapBytes{}; }),
       main_(main, mainDirection, pictures_, environment_.Starts),
-      handTick_(handTick) {}
+      handTick_(handTick),
+      visibility_(environment_.Notices ? environment_.Notices() : NoticeCalls{}) {}
 
 DisplayRun::~DisplayRun() = default;
 
@@ -86,9 +87,10 @@ void DisplayRun::SetSeen(bool seen) {
     for (BandDisplay* d : Displays()) d->SetSeen(false);
     handsWhenSeen_ = handTick_.Enabled();
     handTick_.SetEnabled(false);
-    if (OnUnseen) OnUnseen();
+    if (OnSeen) OnSeen(false);
     return;
   }
+  if (OnSeen) OnSeen(true);
   // The hands first, while no step is coming, so that they paint at once.
   if (handsWhenSeen_) {
     HandTick();

@@ -11,6 +11,7 @@
 #include "display/display_environment.h"
 #include "display/display_host.h"
 #include "display/monitor_displays.h"
+#include "display/run_visibility.h"
 #include "ui/timer.h"
 
 class DisplayRun {
@@ -55,12 +56,24 @@ class DisplayRun {
   void DrawHands(const TimeOfDay& now);
 
   // Whether anybody can see the displays. Unseen, every display stops: no
-  // drift step, no hand tick, no timer of theirs wakes the program, and
-  // OnUnseen is told. Seen again, the hands show the time at once and every
-  // band drifts on from where it stood.
+  // drift step, no hand tick, no timer of theirs wakes the program. Seen
+  // again, the hands show the time at once and every band drifts on from
+  // where it stood. OnSeen is told of each change: after the displays
+  // stopped, before they go on.
   void SetSeen(bool seen);
   bool Seen() const { return seen_; }
-  std::function<void()> OnUnseen;
+  std::function<void(bool seen)> OnSeen;
+
+  // Registers window (MainForm's) for the system's notices of whether
+  // anybody can see the run; one notice covers every display. Undone by
+  // StopHearing, before the window goes, or when the run ends.
+  void HearOn(HWND window) { visibility_.Listen(window); }
+  void StopHearing() { visibility_.Stop(); }
+  // A message of that window: a notice that changes whether the run is
+  // seen pauses or resumes every display.
+  void Hear(UINT msg, WPARAM wp, LPARAM lp) {
+    if (visibility_.Hear(msg, wp, lp)) SetSeen(visibility_.Seen());
+  }
 
  private:
   DisplayHost& host_;
@@ -71,4 +84,5 @@ class DisplayRun {
   ui::Timer& handTick_;
   bool seen_ = true;
   bool handsWhenSeen_ = false;  // the hand tick ran when the run went unseen
+  RunVisibility visibility_;
 };

@@ -19,6 +19,7 @@
 #include "support/app_pump.h"
 #include "support/map_file.h"
 #include "support/message_pump.h"
+#include "support/system_notices.h"
 #include "support/twice_map_standin.h"
 #include "ui/application.h"
 
@@ -264,11 +265,13 @@ TEST_F(ManyMonitors, AnUnseenRunStopsEveryDisplayAndResumesWhereItStood) {
   Open();
   main->Timerrita.SetEnabled(true);
   for (BandDisplay* d : main->Run().Displays()) d->StartDrift();
-  main->Run().SetSeen(false);
+  // One notice to MainForm's window, as the system sends it, covers them all.
+  test::SendDisplayState(main->Handle(), 0);
   EXPECT_FALSE(main->Timerrita.Enabled());
   EXPECT_FALSE(main->Timermove.Enabled());
   for (const auto& d : MonitorDisplays()) EXPECT_FALSE(d->Timermove.Enabled());
-  EXPECT_FALSE(main->Label1.Visible()) << "the credits line is back once seen";
+  // The credits line goes once seen again (hidden now, it would paint).
+  EXPECT_FALSE(main->Timer22.Enabled());
   // A display opened while unseen stays still too.
   monitors.push_back({kRight, false});
   ChangeMonitors(monitors);
@@ -278,14 +281,14 @@ TEST_F(ManyMonitors, AnUnseenRunStopsEveryDisplayAndResumesWhereItStood) {
 
   now = {4, 20, 0};
   const int reads = clockReads;
-  main->Run().SetSeen(true);
+  test::SendDisplayState(main->Handle(), 1);
   EXPECT_EQ(clockReads, reads + 1) << "the hands wait for the next tick";
   EXPECT_TRUE(main->Timerrita.Enabled());
   EXPECT_TRUE(main->Timermove.Enabled());
   for (const auto& d : MonitorDisplays()) EXPECT_TRUE(d->Timermove.Enabled());
   EXPECT_EQ(main->img1.Left(), mainLeft);
   EXPECT_EQ(MonitorDisplays()[0]->img1.Left(), otherLeft);
-  EXPECT_FALSE(main->Label1.Visible());
+  EXPECT_FALSE(main->Label1.Visible()) << "the credits line is back once seen";
   const HandStroke hour = ClockStrokes(now)[0];
   const int hx = (hour.From.X + hour.To.X) / 2, hy = (hour.From.Y + hour.To.Y) / 2;
   EXPECT_NE(main->img1.Picture().Pixel(hx, hy), TestPicture().Pixel(hx, hy));

@@ -3,8 +3,10 @@
 // ScrollWindowEx, and only the uncovered strip repainted. The benchmark
 // runs it beside the saver as the yardstick, drifting the way the saver
 // does (under Wine one direction of the in-place copy costs more than the
-// other) and by as many pixels per tick. Ends on a typed key.
-//   scroll_reference [left|right] [step]   (default: right by 1 pixel)
+// other) and by as many pixels per tick; with "idle" it shows the picture
+// and waits, the least a program of ours under Wine is woken. Ends on a
+// typed key.
+//   scroll_reference [left|right] [step] [idle]   (default: right by 1 pixel)
 #include <windows.h>
 
 #include <cstdint>
@@ -62,8 +64,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       offset -= drift;
       ScrollWindowEx(hwnd, drift, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
@@ -72,9 +73,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_CHAR:
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -85,10 +84,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // Words in any order: "left" or "right", and the pixels per tick.
   const char* args = commandLine ? commandLine : "";
   int step = 1;
-  bool left = false;
+  bool left = false, idle = false;
   for (const char* p = args; *p;) {
     while (*p == ' ') ++p;
     if (std::strncmp(p, "left", 4) == 0) left = true;
+    if (std::strncmp(p, "idle", 4) == 0) idle = true;
     if (const int n = std::atoi(p); n > 0) step = n;
     while (*p && *p != ' ') ++p;
   }
@@ -103,7 +103,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   HWND hwnd = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "Scroll reference", WS_POPUP, 0, 0,
                               w, h, nullptr, nullptr, instance, nullptr);
   ShowWindow(hwnd, SW_SHOW);
-  SetTimer(hwnd, 1, 100, nullptr);
+  if (!idle) SetTimer(hwnd, 1, 100, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

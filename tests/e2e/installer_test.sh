@@ -4,8 +4,12 @@
 # saver into the system folder and writes the Apps and Features entry under
 # HKLM; just for me it puts it into the user's local programs folder, with
 # the entry under HKCU, and writes nowhere else; each uninstaller takes away
-# what its install made, and nothing of the other, and clears the user's
-# screen saver only when it names that saver.
+# what its install made, and nothing of the other, clears the user's screen
+# saver only when it names that saver, and puts back the screen-saver values
+# its install changed. Installing the other way replaces the first copy; a
+# moved install's uninstaller refuses, says so through `_?=`, and removes
+# the entry left pointing at nothing. Each file names itself in its
+# VERSIONINFO.
 # A build of the setup that sees no administrator rights where Wine gives
 # them shows the way for everyone asking an elevated copy of itself, and
 # the default of a silent run without them.
@@ -16,6 +20,8 @@ scr="$(realpath "$2")"
 version="$3"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/xvfb.sh"
+. "$root/tools/release-common.sh"
+. "$root/tools/project.conf"
 WINEPREFIX="$(realpath -m "$4")"
 export WINEPREFIX
 icon="$(realpath "$5")"
@@ -55,17 +61,31 @@ wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\ot
 check "setup /S ends with 0" run "$setup" /S
 check "the system folder holds the built file" cmp -s "$installed" "$scr"
 check "the uninstaller is in place" test -f "$uninstaller"
-check "the licence texts lie beside it, with Windows line ends" \
-  cmp -s "$folder/LICENSE.txt" <(sed 's/$/\r/' "$root/LICENSE")
-check "the third-party notices too" cmp -s "$folder/THIRD-PARTY.txt" <(sed 's/$/\r/' "$root/THIRD-PARTY")
+windows_text "$root/LICENSE" "$WINEPREFIX/LICENSE.txt"
+windows_text "$root/THIRD-PARTY" "$WINEPREFIX/THIRD-PARTY.txt"
+check "the licence texts lie beside it, as Notepad shows them (BOM, Windows line ends)" \
+  cmp -s "$folder/LICENSE.txt" "$WINEPREFIX/LICENSE.txt"
+check "the third-party notices too" cmp -s "$folder/THIRD-PARTY.txt" "$WINEPREFIX/THIRD-PARTY.txt"
 check "DisplayName" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
 check "DisplayVersion is $version" test "$(value "$uninstall_key" DisplayVersion)" = "$version"
-check "Publisher" test -n "$(value "$uninstall_key" Publisher)"
+check "Publisher is the copyright holder" test "$(value "$uninstall_key" Publisher)" = "The Horalux developers"
+for v in URLInfoAbout HelpLink; do
+  check "$v is the project's page" test "$(value "$uninstall_key" $v)" = "$PROJECT_URL_DEFAULT"
+done
+install_date="$(value "$uninstall_key" InstallDate)"
+check "InstallDate ($install_date) is today" \
+  test "$install_date" = "$(date +%Y%m%d)" -o "$install_date" = "$(date -d yesterday +%Y%m%d)"
+# The name that follows a VERSIONINFO key among the file's UTF-16 strings.
+version_value() { strings -el "$1" | grep -A1 -xF "$2" | sed -n 2p; }
+check "the uninstaller describes itself" test "$(version_value "$uninstaller" FileDescription)" = "Horalux screen saver uninstaller"
+check "the uninstaller's OriginalFilename" test "$(version_value "$uninstaller" OriginalFilename)" = "uninstall.exe"
+check "the setup describes itself" test "$(version_value "$setup" FileDescription)" = "Horalux screen saver setup"
+check "the setup's OriginalFilename" test "$(version_value "$setup" OriginalFilename)" = "horalux-$version-setup.exe"
 check "DisplayIcon names the installed file" \
   test "$(value "$uninstall_key" DisplayIcon)" = 'C:\windows\system32\horalux.scr,0'
 size_kb=$(( $(printf '%d' "$(value "$uninstall_key" EstimatedSize)") ))
-file_kb=$(( $(stat -c %s "$scr") / 1024 ))
-check "EstimatedSize ($size_kb KB) is the file's size ($file_kb KB)" \
+file_kb=$(( $(cat "$installed" "$folder/"* | wc -c) / 1024 ))
+check "EstimatedSize ($size_kb KB) is the whole install's size ($file_kb KB)" \
   test "$size_kb" -ge "$file_kb" -a "$size_kb" -le $((file_kb + 1))
 check "UninstallString" \
   test "$(value "$uninstall_key" UninstallString)" = '"C:\Program Files\Horalux\uninstall.exe"'
@@ -143,15 +163,41 @@ short="$(value "$desktop_key" SCRNSAVE.EXE)"
 check "SCRNSAVE.EXE ($short) names the user's file" test "$(winepath -u "$short" 2>/dev/null)" -ef "$user_saver"
 check "ScreenSaveActive is 1" test "$(value "$desktop_key" ScreenSaveActive)" = 1
 
-echo "== both ways at once: each uninstaller removes only its own"
+echo "== installing the other way replaces the first, and keeps the choice of it"
 check "setup /S /ALLUSERS ends with 0" run "$setup" /S /ALLUSERS
+check "the system folder holds the built file" cmp -s "$installed" "$scr"
+check "the user's copy is gone" test ! -e "$user_folder"
+check "its entry is gone" bash -c "! wine reg query '$user_key' >/dev/null 2>&1"
+check "one entry, under HKLM" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
+check "the user's saver is now the system folder's copy" \
+  test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\horalux.scr'
+check "setup /S /CURRENTUSER ends with 0" run "$setup" /S /CURRENTUSER
+check "the user's folder holds the built file" cmp -s "$user_saver" "$scr"
+check "the copy for everyone is gone" test ! -e "$installed" -a ! -e "$folder"
+check "its entry is gone" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "one entry, under HKCU" test "$(value "$user_key" DisplayName)" = "Horalux screen saver"
+short="$(value "$desktop_key" SCRNSAVE.EXE)"
+check "the user's saver ($short) is now the user's copy" test "$(winepath -u "$short" 2>/dev/null)" -ef "$user_saver"
+
+echo "== both ways at once: each uninstaller removes only its own"
+# Both at once only as a setup older than the replacing one leaves them:
+# the user's entry is out of sight while the other way installs.
+beside() {  # beside <setup args>: installs for everyone beside the user's copy
+  wine reg export "$user_key" "$WINEPREFIX/user-entry.reg" /y </dev/null >/dev/null 2>&1
+  wine reg delete "$user_key" /f >/dev/null 2>&1
+  run "$setup" "$@"
+  local rc=$?
+  wine reg import "$WINEPREFIX/user-entry.reg" >/dev/null 2>&1
+  return $rc
+}
+check "setup /S /ALLUSERS ends with 0" beside /S /ALLUSERS
 check "uninstall for everyone /S ends with 0" run "$uninstaller" /S
 check "the system folder's saver is gone" test ! -e "$installed"
 check "the HKLM entry is gone" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "the user's saver stays" cmp -s "$user_saver" "$scr"
 check "the HKCU entry stays" test "$(value "$user_key" DisplayName)" = "Horalux screen saver"
 check "the user's choice of the user's saver stays" test "$(value "$desktop_key" SCRNSAVE.EXE)" = "$short"
-check "setup /S /ALLUSERS again ends with 0" run "$setup" /S /ALLUSERS
+check "setup /S /ALLUSERS again ends with 0" beside /S /ALLUSERS
 
 echo "== silent uninstall just for me"
 check "uninstall /S ends with 0" run "$user_uninstaller" /S
@@ -173,6 +219,39 @@ run "$WINEPREFIX/drive_c/elsewhere/uninstall.exe" /S
 check "the saver stays" cmp -s "$installed" "$scr"
 check "the entry stays" test "$(value "$uninstall_key" DisplayName)" = "Horalux screen saver"
 run "$uninstaller" /S
+
+echo "== a moved install: its uninstaller refuses, says so, and removes the dead entry"
+run "$setup" /S /CURRENTUSER
+mkdir -p "$WINEPREFIX/drive_c/moved"
+mv "$user_folder" "$WINEPREFIX/drive_c/moved/Horalux"
+check "uninstall /S _?=<its folder> reports the refusal (2)" \
+  bash -c "wine 'C:\\moved\\Horalux\\uninstall.exe' /S '_?=C:\\moved\\Horalux' </dev/null >/dev/null 2>&1; test \$? -eq 2"
+wineserver -w
+check "the entry pointing at nothing is gone" bash -c "! wine reg query '$user_key' >/dev/null 2>&1"
+check "the moved files stay, for the user to delete" test -f "$WINEPREFIX/drive_c/moved/Horalux/horalux.scr"
+rm -rf "$WINEPREFIX/drive_c/moved"
+
+echo "== uninstalling puts back the screen-saver values the install changed"
+# The switch on and no saver (as a new profile has it): back to that.
+wine reg add "$desktop_key" /v ScreenSaveActive /t REG_SZ /d 1 /f >/dev/null 2>&1
+wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1
+run "$setup" /S /CURRENTUSER /SAVER
+check "uninstall just for me /S ends with 0" run "$user_uninstaller" /S
+check "no saver, as before" bash -c "! wine reg query '$desktop_key' /v SCRNSAVE.EXE >/dev/null 2>&1"
+check "ScreenSaveActive is back to 1" test "$(value "$desktop_key" ScreenSaveActive)" = 1
+# Another saver chosen before, the switch off, no timeout.
+touch "$sysdir/before.scr"
+wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\before.scr' /f >/dev/null 2>&1
+wine reg add "$desktop_key" /v ScreenSaveActive /t REG_SZ /d 0 /f >/dev/null 2>&1
+wine reg delete "$desktop_key" /v ScreenSaveTimeOut /f >/dev/null 2>&1
+check "setup /S /SAVER ends with 0" run "$setup" /S /ALLUSERS /SAVER
+check "it made Horalux the saver" test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\horalux.scr'
+check "uninstall /S ends with 0" run "$uninstaller" /S
+check "the saver chosen before is back" test "$(value "$desktop_key" SCRNSAVE.EXE)" = 'C:\windows\system32\before.scr'
+check "ScreenSaveActive is back to 0" test "$(value "$desktop_key" ScreenSaveActive)" = 0
+check "the timeout it set is gone again" bash -c "! wine reg query '$desktop_key' /v ScreenSaveTimeOut >/dev/null 2>&1"
+check "its notes are gone" bash -c "! wine reg query 'HKCU\Software\Horalux' >/dev/null 2>&1"
+rm -f "$sysdir/before.scr"
 
 echo "== without administrator rights, for everyone: an elevated copy installs"
 bash "$root/tools/installer.sh" "$scr" "$WINEPREFIX/setup-as-user.exe" "$version" "$icon" "$map" \

@@ -8,6 +8,8 @@
 # the running programs (the screen-saver switch through the system, and
 # the changed desktop settings) without a sign-out. Then the
 # uninstaller's pages name where the saver really is, and it removes it.
+# The user's name is 35 characters long, so the folder names on the pages
+# are long: every text must show whole above the controls below it.
 # A screenshot of every page is left in <work dir>/shots.
 #   setup_pages_test.sh <horalux-setup.exe> <version> <window_texts.exe> <settings_listener.exe>
 #                       <dpi> <work dir>
@@ -31,6 +33,9 @@ rm -rf "$work"
 mkdir -p "$work/shots"
 WINEPREFIX="$work/prefix"
 export WINEPREFIX
+# Wine names the prefix's user after the Unix one.
+user_name="Maximiliane Theodora Wolkensteinova"
+export USER="$user_name" LOGNAME="$user_name"
 HORALUX_FORCE_XVFB=1 horalux_start_xvfb 1600x1200x24 || exit 1
 trap 'wineserver -k >/dev/null 2>&1; horalux_stop_xvfb' EXIT
 horalux_wine_env "$root"
@@ -77,6 +82,8 @@ echo "== licence"
 check "the licence page shows" wait_for "$title" "Horalux is free software under the MIT License:"
 shown="$(list "$title" | awk -F'\t' '$1 ~ /RichEdit/ { print $4 }' | squeeze)"
 check "it shows LICENSE whole" test "$shown" = "$(squeeze <"$root/LICENSE")"
+check "it says where the licence texts will be" \
+  wait_for "$title" "The setup puts it and LICENSE.txt in the install folder; the last page opens that folder."
 shot 2-licence
 wine "$texts" "$title" click 1 >/dev/null 2>&1
 
@@ -104,6 +111,11 @@ check "make Horalux my screen saver is ticked" test "$(state_of "$title" "Make H
 check "open the screen-saver settings is not" test "$(state_of "$title" "Open the screen-saver settings")" = 0
 local_dir="$(wine cmd /c echo '%LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
 check "it names the user's folder" wait_for "$title" "Horalux is installed for you in $local_dir\\Programs\\Horalux."
+check "the user's long name is in it" grep -qF "$user_name" <<<"$local_dir"
+fits="$(wine "$texts" "$title" fits "Horalux is installed for you in" 2>/dev/null | tr -d '\r')"
+fits_rc=$?
+check "its text shows whole above the check boxes${fits:+: $fits}" test "$fits_rc" -eq 0
+check "it offers the folder with the licence texts" wait_for "$title" "Open the folder with the licence texts"
 shot 5-finish
 wine "$listener" 8 "$work/broadcasts.txt" </dev/null >/dev/null 2>&1 &
 for ((i = 0; i < 40; i++)); do [ -e "$work/broadcasts.txt" ] && break; sleep 0.25; done

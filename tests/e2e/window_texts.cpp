@@ -4,6 +4,10 @@
 //                                      state (0/1, - for none) and text
 //   window_texts <title> click <id>    presses the window's button <id>
 //   window_texts <title> check <text>  presses the control with that text
+//   window_texts <title> fits <text>   checks that the static control whose
+//                                      text starts so shows all its lines
+//                                      above every control below it and
+//                                      inside its page (exits 1 if not)
 // The window is the first whose title starts with <title>. Waits up to
 // 20 s for it; exits 1 if it is not found.
 #include <windows.h>
@@ -84,6 +88,98 @@ BOOL CALLBACK FindByText(HWND w, LPARAM p) {
   return TRUE;
 }
 
+struct Below {
+  HWND label;
+  RECT text;  // the label's text as drawn, in screen coordinates
+  int failures = 0;
+};
+
+// Visible siblings that start below the label's top and share columns with
+// it must start below its last line.
+BOOL CALLBACK CheckBelow(HWND w, LPARAM p) {
+  auto* b = reinterpret_cast<Below*>(p);
+  if (w == b->label || !IsWindowVisible(w) || GetParent(w) != GetParent(b->label)) return TRUE;
+  RECT r;
+  GetWindowRect(w, &r);
+  RECT label;
+  GetWindowRect(b->label, &label);
+  if (r.top <= label.top || r.right <= b->text.left || r.left >= b->text.right) return TRUE;
+  if (r.top < b->text.bottom) {
+    std::printf("text ends at %ld, under the %s \"%s\" from %ld\n", b->text.bottom - label.top,
+                ClassName(w).c_str(), Text(w).c_str(), r.top - label.top);
+    ++b->failures;
+  }
+  return TRUE;
+}
+
+struct Prefix {
+  std::string text;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindStaticByPrefix(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<Prefix*>(p);
+  if (IsWindowVisible(w) && ClassName(w) == "Static" && Text(w).rfind(s->text, 0) == 0) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Visible controls must end inside their page.
+BOOL CALLBACK CheckInside(HWND w, LPARAM p) {
+  RECT r, page;
+  GetWindowRect(w, &r);
+  GetWindowRect(GetParent(w), &page);
+  if (IsWindowVisible(w) && r.bottom > page.bottom) {
+    std::printf("the %s \"%s\" ends %ld px below its page\n", ClassName(w).c_str(), Text(w).c_str(),
+                r.bottom - page.bottom);
+    ++*reinterpret_cast<int*>(p);
+  }
+  return TRUE;
+}
+
+int Fits(HWND wizard, const char* prefix) {
+  Prefix s{prefix};
+  EnumChildWindows(wizard, FindStaticByPrefix, reinterpret_cast<LPARAM>(&s));
+  if (!s.found) {
+    std::printf("no text starting \"%s\"\n", prefix);
+    return 1;
+  }
+  // The text measured as a static control draws it, at the label's width.
+  RECT label;
+  GetWindowRect(s.found, &label);
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(s.found)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(s.found, &text[0], static_cast<int>(text.size()))));
+  // Another process's font cannot be selected here: the wizard's, the
+  // dialog font (MS Shell Dlg, 8 points), is made again at the display's
+  // DPI.
+  HDC dc = GetDC(s.found);
+  HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0,
+                           0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT measured{0, 0, label.right - label.left, 0};
+  DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(s.found, dc);
+  Below b{s.found, {label.left, label.top, label.right, label.top + measured.bottom}};
+  if (b.text.bottom > label.bottom) {
+    std::printf("text of %ld px in a label of %ld px\n", measured.bottom, label.bottom - label.top);
+    ++b.failures;
+  }
+  RECT page;
+  GetWindowRect(GetParent(s.found), &page);
+  if (b.text.bottom > page.bottom) {
+    std::printf("text ends %ld px below its page\n", b.text.bottom - page.bottom);
+    ++b.failures;
+  }
+  EnumChildWindows(GetParent(s.found), CheckBelow, reinterpret_cast<LPARAM>(&b));
+  EnumChildWindows(GetParent(s.found), CheckInside, reinterpret_cast<LPARAM>(&b.failures));
+  return b.failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +195,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc < 4) return 2;
+  if (command == "fits") return Fits(wizard, argv[3]);
   HWND target = nullptr;
   if (command == "click") {
     target = GetDlgItem(wizard, std::atoi(argv[3]));

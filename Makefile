@@ -9,7 +9,7 @@
 #                be downloaded from, PROJECT_URL=https://... the project's page);
 #                signed when a certificate is given as for make sign
 #   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
-#   make soak    runs the saver MINUTES (default 30) and fails if its memory grows
+#   make soak    runs the saver MINUTES (default 30; SIZE, DPI) and fails if its memory grows
 .PHONY: all deps build native win32 test run bench clean installer sign release fuzz soak
 
 JOBS ?= $(shell nproc)
@@ -80,9 +80,8 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tools/fuzz.sh
 
-MINUTES ?= 30
 soak: build
-	MINUTES=$(MINUTES) bash tools/soak.sh
+	$(if $(MINUTES),MINUTES=$(MINUTES)) bash tools/soak.sh
 
 clean:
 	rm -rf build

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks that the saver is one self-contained PE32 GUI file as shipped: it
-# may import only libraries that every Windows system has, and only entries
-# that Windows 6.0 has (newer ones are looked up at run time); it says so in
-# its header and carries no debug sections; the loader's protections are on
-# (ASLR, DEP, Terminal Server aware), no section is both writable and
-# executable, the resources are read-only; no link time is stamped in (the
+# may import only libraries that every Windows system has (none of them
+# delay-loaded), and only entries that Windows 6.0 has (newer ones are
+# looked up at run time); it says so in its header and carries no debug
+# sections; the loader's protections are on (ASLR, DEP, Terminal Server
+# aware), no section is both writable and executable, the resources are
+# read-only; it is large-address-aware; no link time is stamped in (the
 # same source gives the same bytes); and it asks for no power request.
 set -euo pipefail
 scr="$1"
@@ -24,6 +25,11 @@ allowed="^(KERNEL32|USER32|GDI32|ADVAPI32|COMCTL32|msvcrt|SHELL32|OLE32|VERSION)
 while read -r dll; do
   grep -qiE "$allowed" <<<"$dll" || fail "imports $dll"
 done < <(sed -n 's/^\s*DLL Name: //p' <<<"$info")
+# Big desks need the address space above 2 GB.
+grep -q "^\s*large address aware" <<<"$info" || fail "not large-address-aware"
+# A delay-loaded library would be searched for at its first call, perhaps
+# beside the saver: the few loaded at run time go through the system folder.
+grep -qE "^Entry d 0+ 0+ Delay Import Directory" <<<"$info" || fail "delay-loads libraries"
 # Per-monitor DPI entries exist from Windows 8.1 and 10 only.
 for late in GetDpiForWindow GetDpiForMonitor GetDpiForSystem AdjustWindowRectExForDpi \
             SetThreadDpiAwarenessContext EnableNonClientDpiScaling; do

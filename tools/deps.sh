@@ -24,6 +24,11 @@ PKGS=(
   # A display of two monitors for the multi-monitor tests; 32-bit Wine
   # sees the second monitor only through the 32-bit Xinerama library.
   xserver-xorg-core xserver-xorg-video-dummy libxinerama1:i386
+  # 32-bit Wine follows display changes (and sets them) only through the
+  # 32-bit RandR library, which needs the 32-bit Render library.
+  libxrandr2:i386 libxrender1:i386
+  # xrandr: the display-change test's server gives its outputs their modes.
+  x11-xserver-utils
   clang libclang-rt-14-dev
   # The code style's formatter (.clang-format) and the scripts' checker.
   clang-format shellcheck

@@ -13,8 +13,11 @@
 #include "saver/tpsavPreview.h"
 #include "settings/tpsavConf.h"
 #include "ui/application.h"
+#include "ui/system_library.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // The saver often lies in a folder anyone can write to (Downloads).
+  ui::LimitLibrarySearchToSystem();
   // Before the application object: nothing may look at windows yet.
   ParseCommandLine();
 

@@ -151,7 +151,10 @@ void ReadHeaders(Decompressor& d, MemorySource& source, ScanCap& scanCap, const 
   j_decompress_ptr cinfo = d.get();
   d.Call([cinfo] { jpeg_set_marker_processor(cinfo, JPEG_COM, SkipCommentMarker); });
   AttachSource(cinfo, source, data, size);
-  InstallScanCap(cinfo, scanCap, limits.MaxScans);
+  // Scans over the largest frame whose coefficients the working memory holds.
+  const uint64_t scanBlocks =
+      uint64_t(std::max(limits.MaxScanWork, 0)) * (limits.MaxWorkingBytes / sizeof(JBLOCK));
+  InstallScanCap(cinfo, scanCap, limits.MaxScans, scanBlocks);
   d.Call([cinfo] { jpeg_read_header(cinfo, TRUE); });
   ApplyDecodeOptions(cinfo, options);
 }

@@ -102,10 +102,20 @@ struct DecodeLimits {
   // them have 1 to 10 or so. Checked as the scans are read, before the next
   // one is decoded.
   int MaxScans = 300;
+  // And the scans' work, as scans times the frame's blocks (8 x 8 pixels of
+  // a component): at most this many scans over the largest frame whose
+  // coefficients (128 bytes a block) MaxWorkingBytes holds. A few kilobytes
+  // of arithmetic-coded scans can declare that frame and go over it 300
+  // times. A smaller frame may have more scans, up to MaxScans, and every
+  // frame one (a single-scan picture decoded scaled down may be larger).
+  // Progressive pictures as encoders write them have 10 scans or fewer.
+  // Checked with the count, at the first scan past what the frame may have.
+  int MaxScanWork = 12;
 };
 
 // Decodes the whole JPEG datastream. Throws JpegTooLarge for a frame beyond
-// the limits, JpegTooManyScans at the first scan past their count,
+// the limits, JpegTooManyScans at the first scan past their count (the
+// count the frame's size allows),
 // JpegOutOfMemory when memory runs out below them, and JpegError
 // on any other libjpeg error or warning and on an output colour space other
 // than grey or RGB. Exceptions thrown by OnProgress pass through; the

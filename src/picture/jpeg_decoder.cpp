@@ -89,15 +89,33 @@ const char* const kAddonMessages[] = {
 static_assert(sizeof kAddonMessages / sizeof *kAddonMessages ==
               kLastAddonMessage - kFirstAddonMessage + 1);
 
+// Every block of every component: what one scan over the frame costs at most.
+uint64_t FrameBlocks(j_decompress_ptr cinfo) {
+  uint64_t blocks = 0;
+  for (int c = 0; c < cinfo->num_components; ++c)
+    blocks += uint64_t(cinfo->comp_info[c].width_in_blocks) * cinfo->comp_info[c].height_in_blocks;
+  return blocks;
+}
+
+// The scans a frame of frameBlocks blocks may have.
+int ScansAllowed(uint64_t frameBlocks, int maxScans, uint64_t maxScanBlocks) {
+  const uint64_t byWork = frameBlocks ? std::max<uint64_t>(1, maxScanBlocks / frameBlocks) : 1;
+  return int(std::min<uint64_t>(uint64_t(std::max(maxScans, 0)), byWork));
+}
+
 void CountScans(j_common_ptr common) {
   auto* cap = reinterpret_cast<ScanCap*>(common->progress);
   auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-  if (cinfo->input_scan_number <= cap->maxScans) return;
+  // The frame is known from the first scan's header on, before the hook's
+  // first call.
+  if (cap->allowed < 0)
+    cap->allowed = ScansAllowed(FrameBlocks(cinfo), cap->maxScans, cap->maxScanBlocks);
+  if (cinfo->input_scan_number <= cap->allowed) return;
   common->err->msg_code = kTooManyScans;
   common->err->msg_parm.i[0] = int(cinfo->image_width);
   common->err->msg_parm.i[1] = int(cinfo->image_height);
-  common->err->msg_parm.i[2] = cap->maxScans;
-  common->err->msg_parm.i[3] = cap->maxScans;
+  common->err->msg_parm.i[2] = cap->allowed;
+  common->err->msg_parm.i[3] = cap->allowed;
   (*common->err->error_exit)(common);
 }
 
@@ -112,10 +130,12 @@ void InstallErrorPolicy(ErrorManager& err) {
   err.pub.last_addon_message = kLastAddonMessage;
 }
 
-void InstallScanCap(j_decompress_ptr cinfo, ScanCap& cap, int maxScans) {
+void InstallScanCap(j_decompress_ptr cinfo, ScanCap& cap, int maxScans, uint64_t maxScanBlocks) {
   cap = ScanCap{};
   cap.pub.progress_monitor = CountScans;
   cap.maxScans = maxScans;
+  cap.maxScanBlocks = maxScanBlocks;
+  cap.allowed = -1;
   cinfo->progress = &cap.pub;
 }
 

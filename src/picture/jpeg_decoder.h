@@ -42,13 +42,19 @@ enum AddonMessage {
 
 // The library's progress hook, used to count scans as djpeg -maxscans
 // does: the library calls it while it reads the input, before each row of
-// a scan is decoded and between scans, and on every row of output. At the
-// first scan past maxScans it raises kTooManyScans.
+// a scan is decoded and between scans, and on every row of output. Every
+// scan goes over the whole frame, so the scans allowed are also bounded by
+// work: at most maxScanBlocks blocks over all the scans, counting the
+// frame's every block for each scan (yet one scan always, unless maxScans
+// is 0). At the first scan past what is allowed it raises kTooManyScans
+// with that count.
 struct ScanCap {
   jpeg_progress_mgr pub;  // first, so libjpeg's pointer is ours
   int maxScans;
+  uint64_t maxScanBlocks;
+  int allowed;  // for this frame, once its size is known; -1 before
 };
-void InstallScanCap(j_decompress_ptr cinfo, ScanCap& cap, int maxScans);
+void InstallScanCap(j_decompress_ptr cinfo, ScanCap& cap, int maxScans, uint64_t maxScanBlocks);
 
 // Runs call(context) under setjmp; false if libjpeg jumped out of it. Only
 // frames without destructors may lie between here and the library.

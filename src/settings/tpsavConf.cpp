@@ -51,7 +51,7 @@ TfrmConfig::TfrmConfig() {
   for (const Place& p : {
            Place{Label2, 48, 120, 92, "Actual selection: ", false},
            Place{labSpeed, 96, 144, 53, "labSpeed", false},
-           Place{Label4, 53, 56, 211, "Made by the Horalux team - freeware", true},
+           Place{Label4, 53, 56, 211, "Made by the Horalux team - free software", true},
            Place{Label5, 70, 32, 150, "Horalux - Screensaver", true},
        }) {
     UseDialogFont(p.text.font);

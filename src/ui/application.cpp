@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include <atomic>
+
 #include "ui/compositor.h"
 #include "ui/form.h"
 #include "ui/gui_context.h"
@@ -15,6 +17,11 @@ Application::Application() = default;
 Application::~Application() = default;
 
 GuiContext& Gui() { return Application::Instance().Gui(); }
+
+size_t GuiContext::NewSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 GuiContext& Application::Gui() {
   if (!gui_) gui_ = std::make_unique<GuiContext>();

@@ -4,10 +4,9 @@
 // points, the controls with changes waiting. The application owns it, and
 // ResetGui makes it anew (each test starts with a fresh one).
 #pragma once
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 namespace ui {
 
@@ -18,21 +17,33 @@ class GuiContext {
   GuiContext& operator=(const GuiContext&) = delete;
 
   // The state of type T, one per context: each unit of the library keeps
-  // its own type of it. Made at the first ask.
+  // its own type of it. Made at the first ask; asked for on every line a
+  // hand tick draws, so found by index, not by a lookup.
   template <typename T>
   T& Part() {
-    std::shared_ptr<void>& slot = parts_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    const size_t slot = SlotOf<T>();
+    if (slot >= parts_.size()) parts_.resize(slot + 1);
+    if (!parts_[slot]) parts_[slot] = std::make_shared<T>();
+    return *static_cast<T*>(parts_[slot].get());
   }
   // Forgets the state of type T: made anew at the next ask.
   template <typename T>
   void Drop() {
-    parts_.erase(std::type_index(typeid(T)));
+    const size_t slot = SlotOf<T>();
+    if (slot < parts_.size()) parts_[slot].reset();
   }
 
  private:
-  std::unordered_map<std::type_index, std::shared_ptr<void>> parts_;
+  // Each type of part has a number, the same in every context (a name for
+  // the type, not state of its own).
+  static size_t NewSlot();
+  template <typename T>
+  static size_t SlotOf() {
+    static const size_t slot = NewSlot();
+    return slot;
+  }
+
+  std::vector<std::shared_ptr<void>> parts_;
 };
 
 // The application's context.

@@ -17,4 +17,14 @@ UniqueModule LoadSystemLibrary(const char* fileName) {
   return UniqueModule(LoadLibraryA(path->c_str()));
 }
 
+void LimitLibrarySearchToSystem() {
+  // Looked up: absent from Windows 7 without its update. kernel32 is loaded
+  // in every process before any of its code runs.
+  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+  const auto setDefault = LibraryEntry<SetDefaultDllDirectoriesFn>(GetModuleHandleA("kernel32.dll"),
+                                                                   "SetDefaultDllDirectories");
+  if (setDefault) setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  SetDllDirectoryA("");
+}
+
 }  // namespace ui

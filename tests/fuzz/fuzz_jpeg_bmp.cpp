@@ -147,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(e.Needed() > e.Limit(), "refused as too large within the limit");
     Check(reported.empty(), "refused as too large after decoding rows");
   } catch (const jpegbmp::JpegTooManyScans& e) {
-    Check(e.Limit() == FuzzLimits().MaxScans, "refused for scans at another limit");
+    // The count, or fewer where the frame's size bounds the scans' work.
+    Check(e.Limit() >= 1 && e.Limit() <= FuzzLimits().MaxScans, "refused for scans at another limit");
     Check(MarkersOfScans(data + 3, size - 3) > e.Limit(), "refused for scans within the limit");
     Check(reported.empty(), "refused for scans after decoding rows");
   } catch (const jpegbmp::JpegError&) {

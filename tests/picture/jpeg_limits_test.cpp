@@ -3,8 +3,10 @@
 // say they are. Runs natively, under the sanitizers and under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "picture/jpeg_bmp.h"
@@ -243,15 +245,18 @@ Bytes ColourScans(int scans) {
   return WithLastScanRepeated(MakeJpeg(s), scans - 3);
 }
 
-// The outcome of a decode into a BMP image, or into a top-down picture.
-std::string ScanRefusal(const Bytes& jpeg, const DecodeLimits& limits, bool topDown = false) {
+// The outcome of a decode into a BMP image, or into a top-down picture; the
+// refusal is to name `limit` scans (by default the count's limit).
+std::string ScanRefusal(const Bytes& jpeg, const DecodeLimits& limits, bool topDown = false,
+                        int limit = -1) {
+  if (limit < 0) limit = limits.MaxScans;
   try {
     if (topDown)
       jpegbmp::DecodeTopDown(jpeg.data(), jpeg.size(), Colours(TNumOfColors::TrueColor), limits);
     else
       DecodeToBmp(jpeg.data(), jpeg.size(), {}, {}, limits);
   } catch (const JpegTooManyScans& e) {
-    return std::string(e.what()) + (e.Limit() == limits.MaxScans ? "" : " [wrong limit]");
+    return std::string(e.what()) + (e.Limit() == limit ? "" : " [wrong limit]");
   } catch (const jpegbmp::JpegError& e) {
     return std::string("not a scan refusal: ") + e.what();
   }
@@ -299,6 +304,153 @@ TEST(ScanBound, RefusesBeforeDecodingTheScanPastIt) {
   EXPECT_EQ(ScanRefusal(cut, limits),
             "Image has too many scans to decode: 48 x 32 pixels in more than 5 scans, at most 5 "
             "allowed");
+}
+
+// ---------------------------------------------------------------- the scans' work
+
+// Every scan goes over the whole frame, so the scans are bounded by their
+// work too: scans times the frame's blocks, at most MaxScanWork scans over
+// the largest frame whose coefficients (128 bytes a block) the working
+// memory holds. Flat pictures (every AC coefficient zero) make scans of a
+// few bytes however large the frame, as a crafted file would.
+Bytes ManyScans(int width, int height, int components, bool progressive, bool arithmetic,
+                int scans) {
+  JpegRecipe s = Recipe(components, 1, progressive, arithmetic);
+  s.width = width;
+  s.height = height;
+  s.flat = 128;
+  if (progressive) {
+    s.scans = scans;  // grey: the scans' script goes with the count
+    return MakeJpeg(s);
+  }
+  // Sequential, one scan per component, the last one repeated.
+  s.scans = components;
+  return WithLastScanRepeated(MakeJpeg(s), scans - components);
+}
+
+struct ScanWorkCase {
+  const char* name;
+  int width, height, components;
+  bool progressive, arithmetic;
+  int allowed;  // scans the frame may have
+};
+
+std::ostream& operator<<(std::ostream& os, const ScanWorkCase& c) { return os << c.name; }
+
+class ScanWork : public ::testing::TestWithParam<ScanWorkCase> {};
+
+// 2 MiB of working memory hold the coefficients of 16384 blocks; one scan
+// over that many is all the work allowed here.
+DecodeLimits OneFullScanOf2MiB() {
+  DecodeLimits limits;
+  limits.MaxWorkingBytes = 2 * kMiB;
+  limits.MaxScanWork = 1;
+  return limits;
+}
+
+TEST_P(ScanWork, TheFrameSizeBoundsTheScans) {
+  const ScanWorkCase& c = GetParam();
+  const DecodeLimits limits = OneFullScanOf2MiB();
+  const std::string refusal = "Image has too many scans to decode: " + std::to_string(c.width) +
+                              " x " + std::to_string(c.height) + " pixels in more than " +
+                              std::to_string(c.allowed) + " scans, at most " +
+                              std::to_string(c.allowed) + " allowed";
+  const Bytes most =
+      ManyScans(c.width, c.height, c.components, c.progressive, c.arithmetic, c.allowed);
+  const Bytes past =
+      ManyScans(c.width, c.height, c.components, c.progressive, c.arithmetic, c.allowed + 1);
+  for (const bool topDown : {false, true}) {
+    SCOPED_TRACE(topDown ? "top-down" : "BMP");
+    EXPECT_EQ(ScanRefusal(most, limits, topDown, c.allowed), "(decoded)");
+    EXPECT_EQ(ScanRefusal(past, limits, topDown, c.allowed), refusal);
+  }
+  // Without the work bound the same file decodes: it is refused for its work alone.
+  DecodeLimits countOnly = limits;
+  countOnly.MaxScanWork = 1000;
+  EXPECT_EQ(ScanRefusal(past, countOnly), "(decoded)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ScanWork,
+    ::testing::Values(
+        // 4096 blocks: four scans.
+        ScanWorkCase{"grey_progressive_huffman", 512, 512, 1, true, false, 4},
+        ScanWorkCase{"grey_progressive_arithmetic", 512, 512, 1, true, true, 4},
+        // 4:4:4 colour, 3 x 1024 blocks: five scans.
+        ScanWorkCase{"colour_sequential_huffman", 256, 256, 3, false, false, 5},
+        ScanWorkCase{"colour_sequential_arithmetic", 256, 256, 3, false, true, 5},
+        // A small frame may have as many as the count allows.
+        ScanWorkCase{"small_grey_progressive", 64, 64, 1, true, true, 256}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The encoder's own progression (10 scans of colour, 6 of grey) at the
+// largest frame the working memory holds, with the default work bound:
+// decoded, and as without the bound.
+TEST(ScanWorkBound, APhotoOfTheLargestFrameDecodes) {
+  for (const int components : {3, 1}) {
+    SCOPED_TRACE(components == 3 ? "colour 4:2:0" : "grey");
+    JpegRecipe s = Recipe(components, 2, true, false);
+    s.width = 1200;
+    s.height = 900;
+    const Bytes photo = MakeJpeg(s);
+    DecodeLimits limits;
+    limits.MaxWorkingBytes = 1;
+    uint64_t needed = 0;
+    Refusal(photo, {}, limits, &needed);
+    ASSERT_GT(needed, 1u);
+    limits.MaxWorkingBytes = needed;  // the frame is the largest for it
+    DecodeLimits unbounded = limits;
+    unbounded.MaxScanWork = 1000;
+    EXPECT_EQ(DecodeToBmp(photo.data(), photo.size(), {}, {}, limits),
+              DecodeToBmp(photo.data(), photo.size(), {}, {}, unbounded));
+  }
+}
+
+// Side by side: a many-scan file of the largest frame of 8 MiB of working
+// memory costs less than decoding a photo of that frame (before the work
+// bound it cost 150 scans' worth, several times the photo).
+TEST(ScanWorkBound, ManyScansOfTheLargestFrameCostLessThanAPhoto) {
+  DecodeLimits limits;
+  limits.MaxWorkingBytes = 8 * kMiB;
+  JpegRecipe s = Recipe(3, 2, true, false);
+  s.width = 1504;
+  s.height = 1504;  // 53016 blocks of coefficients and the row buffers: near the bound
+  const Bytes photo = MakeJpeg(s);
+  // 12 scans over 65536 blocks: 15 scans of 50625 blocks of grey, 16 of
+  // 49152 of 4:4:4 colour.
+  const struct {
+    Bytes jpeg;
+    int allowed;
+  } crafted[] = {{ManyScans(1800, 1800, 1, true, true, 150), 15},
+                 {ManyScans(1800, 1800, 1, true, false, 150), 15},
+                 {ManyScans(1024, 1024, 3, false, true, 150), 16}};
+  // True colour: no quantiser's copy of the whole picture beside the
+  // coefficients. The best of three rounds of each.
+  const DecodeOptions trueColour = Colours(TNumOfColors::TrueColor);
+  auto decode = [&](const Bytes& jpeg, double& best) {
+    std::string outcome = "(decoded)";
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      try {
+        DecodeToBmp(jpeg.data(), jpeg.size(), trueColour, {}, limits);
+      } catch (const jpegbmp::JpegError& e) {
+        outcome = e.what();
+      }
+      best = std::min(
+          best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return outcome;
+  };
+  for (const auto& [jpeg, allowed] : crafted) {
+    double photoTime = 1e9, craftedTime = 1e9;
+    ASSERT_EQ(decode(photo, photoTime), "(decoded)");
+    const std::string outcome = decode(jpeg, craftedTime);
+    std::printf("%zu-byte file of 150 scans: %.1f ms, the photo %.1f ms; %s\n", jpeg.size(),
+                1000 * craftedTime, 1000 * photoTime, outcome.c_str());
+    EXPECT_NE(outcome.find("in more than " + std::to_string(allowed) + " scans"), std::string::npos)
+        << outcome;
+    EXPECT_LT(craftedTime, photoTime);
+  }
 }
 
 // The library's own bound, without the check in front of it: a whole-image

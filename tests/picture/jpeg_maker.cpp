@@ -80,6 +80,7 @@ std::vector<jpeg_scan_info> GreyProgression(int count) {
 // Smooth gradients with some noise, so that quantisers and dithering have
 // work to do.
 uint8_t Sample(int x, int y, int c, const JpegRecipe& s) {
+  if (s.flat >= 0) return uint8_t(s.flat);
   uint32_t n = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(c) * 83492791u;
   n = (n ^ (n >> 13)) * 1274126177u;
   const int noise = int(n >> 27) - 16;

@@ -23,6 +23,9 @@ struct JpegRecipe {
   // progressive grey (1 to 704 scans: each AC coefficient a band of its
   // own, refined bit by bit), or sequential with one scan per component.
   int scans = 0;
+  // Every sample this value (0 to 255) instead of gradients with noise: all
+  // AC coefficients zero, so a scan takes a few bytes however large.
+  int flat = -1;
 };
 
 using Bytes = std::vector<uint8_t>;

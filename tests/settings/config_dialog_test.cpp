@@ -108,7 +108,7 @@ TEST_F(ConfigDialogTest, ControlsSitWhereDesignedInCreationAndTabOrder) {
   const Expected expected[] = {
       {&f.Label2, "static", 48, 120, -1, -1, "Actual selection: ", false},
       {&f.labSpeed, "static", 96, 144, -1, -1, "Very fast", false},
-      {&f.Label4, "static", 53, 56, -1, -1, "Made by the Horalux team - freeware", true},
+      {&f.Label4, "static", 53, 56, -1, -1, "Made by the Horalux team - free software", true},
       {&f.Label5, "static", 70, 32, -1, -1, "Horalux - Screensaver", true},
       {&f.butOK, "button", 184, 120, 75, 25, "OK", false},
       {&f.butCancel, "button", 264, 136, 75, 25, "Cancel", false},

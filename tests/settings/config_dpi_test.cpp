@@ -100,7 +100,7 @@ TEST_P(ConfigDpi, DialogScalesFromItsDesignAndStaysInside) {
   const Designed designed[] = {
       {"Actual selection: ", 48, 120, -1, 15, false},
       {"Very fast", 96, 144, -1, 15, false},
-      {"Made by the Horalux team - freeware", 53, 56, -1, 15, true},
+      {"Made by the Horalux team - free software", 53, 56, -1, 15, true},
       {"Horalux - Screensaver", 70, 32, -1, 15, true},
       {"OK", 184, 120, 75, 25, false},
       {"Cancel", 264, 136, 75, 25, false},

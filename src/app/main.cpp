@@ -36,6 +36,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.CreateForm(frmFullScreen);
         // From then on the run has had the foreground, and losing it ends it.
         frmFullScreen->OnHandOver = [] { MainForm->WatchForeground(); };
+        // Unseen, the start window's timer sleeps with the displays.
+        MainForm->OnRunSeen = [](bool seen) { frmFullScreen->SetSeen(seen); };
         MainForm->Run().Open();  // the other monitors' displays, beside MainForm
         app.Run();
         // Nothing of the run may stay in front of the window given back.

@@ -163,6 +163,7 @@ void TMainForm::SeenChanged(bool seen) {
     Timer22.SetEnabled(false);
     Timer1.SetEnabled(false);
     MouseMoveCount = 0;
+    if (OnRunSeen) OnRunSeen(false);
     return;
   }
   // The credits line does not come back once nobody saw it; hidden before
@@ -170,6 +171,7 @@ void TMainForm::SeenChanged(bool seen) {
   Timer22Timer();
   MouseMoveCount = 0;
   Timer1.SetEnabled(true);
+  if (OnRunSeen) OnRunSeen(true);
 }
 
 void TMainForm::HandleCreated() {

@@ -1,6 +1,8 @@
 // The display window: the drifting map band with its clocks, full screen,
 // closed by a typed character or by moving the mouse over the map.
 #pragma once
+#include <functional>
+
 #include "display/display_host.h"
 #include "display/display_run.h"
 #include "ui/form.h"
@@ -65,6 +67,9 @@ class TMainForm : public ui::Form, public DisplayHost {
   void WatchForeground() { watchForeground_ = true; }
   // MainForm or one of the other monitors' displays.
   bool IsRunWindow(HWND window) const;
+  // Told after the window's own timers whenever the run becomes seen or
+  // unseen: what else of the run has timers follows it.
+  std::function<void(bool seen)> OnRunSeen;
 
  protected:
   // The window hears from the system whether anybody sees the run, from

@@ -47,3 +47,8 @@ void TfrmFullScreen::Timer2Timer() {
   Timer2.SetEnabled(false);
   if (OnHandOver) OnHandOver();
 }
+
+void TfrmFullScreen::SetSeen(bool seen) {
+  Timer1.SetEnabled(seen);
+  if (!seen) Timer2.SetEnabled(false);
+}

@@ -25,6 +25,10 @@ class TfrmFullScreen : public ui::Form {
   // Run at the hand-over, once the display window is in front.
   std::function<void()> OnHandOver;
 
+  // While nobody can see the run its timers do not wake the program; a
+  // hand-over still pending comes once the run is seen again.
+  void SetSeen(bool seen);
+
  private:
   bool marked_ = false;  // FormCreate ran: there is something to undo
 };

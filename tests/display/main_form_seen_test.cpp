@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "display/HoraluxUnit.h"
 #include "support/app_pump.h"
@@ -134,6 +135,8 @@ TEST_F(MainFormSeen, NoticesPauseAndResumeTheRun) {
     EXPECT_EQ(system.sessions[0].first, window);
     ASSERT_TRUE(f.Timermove.Enabled());
     ASSERT_TRUE(HandsShow(now));
+    std::vector<bool> told;  // what the rest of the run hears (the start window)
+    f.OnRunSeen = [&told](bool seen) { told.push_back(seen); };
 
     c.away(window);
     const int left = f.img1.Left(), reads = clockReads;
@@ -143,7 +146,9 @@ TEST_F(MainFormSeen, NoticesPauseAndResumeTheRun) {
       EXPECT_NE(f.img1.Left(), left) << "a dimmed display drifts on";
       EXPECT_GT(counts.paints, 0);
       EXPECT_GT(clockReads, reads) << "a dimmed display ticks on";
+      EXPECT_TRUE(told.empty());
     } else {
+      EXPECT_EQ(told, std::vector<bool>{false});
       for (ui::Timer* t : {&f.Timermove, &f.Timerrita, &f.Timer1, &f.Timer22})
         EXPECT_FALSE(t->Enabled());
       test::PumpApplication(1300);
@@ -169,6 +174,7 @@ TEST_F(MainFormSeen, NoticesPauseAndResumeTheRun) {
       EXPECT_EQ(f.img1.Left(), left);
       EXPECT_EQ(MapDirection, c.direction);
       EXPECT_FALSE(f.Label1.Visible()) << "the credits line came back";
+      EXPECT_EQ(told, (std::vector<bool>{false, true}));
       for (ui::Timer* t : {&f.Timermove, &f.Timerrita, &f.Timer1}) EXPECT_TRUE(t->Enabled());
       EXPECT_FALSE(f.Timer22.Enabled());
       counts = {};

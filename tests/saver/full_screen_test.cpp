@@ -82,4 +82,25 @@ TEST(StartWindow, HandsOverOnceAboutThreeSecondsIn) {
   EXPECT_EQ(handOvers, 1);
 }
 
+TEST(StartWindow, UnseenItSleepsAndAPendingHandOverWaits) {
+  ASSERT_EQ(ui::Application::Instance().MainForm(), nullptr);
+  auto form = CreateStartWindow();
+  int handOvers = 0;
+  form->OnHandOver = [&] { ++handOvers; };
+  test::PumpUntil([] { return false; }, 2600);  // Timer2 is on its way
+  ASSERT_TRUE(form->Timer2.Enabled());
+  form->SetSeen(false);
+  EXPECT_FALSE(form->Timer1.Enabled());
+  EXPECT_FALSE(form->Timer2.Enabled());
+  test::PumpUntil([] { return false; }, 1500);
+  EXPECT_EQ(handOvers, 0);
+  EXPECT_TRUE(HandOverPending);
+
+  form->SetSeen(true);  // Timer1's next tick starts the hand-over again
+  EXPECT_TRUE(form->Timer1.Enabled());
+  test::PumpUntil([&] { return handOvers > 0; }, 4500);
+  EXPECT_EQ(handOvers, 1);
+  EXPECT_FALSE(HandOverPending);
+}
+
 }  // namespace

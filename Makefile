@@ -10,7 +10,8 @@
 #                signed when a certificate is given as for make sign
 #   make fuzz    builds the fuzz targets and runs each FUZZ_SECONDS (default 60)
 #   make soak    runs the saver MINUTES (default 30; SIZE, DPI) and fails if its memory grows
-.PHONY: all deps build native win32 test run bench clean installer sign release fuzz soak
+#   make format  formats the C++ of src/, tests/ and tools/mapgen as .clang-format has it
+.PHONY: all deps build native win32 test run bench clean installer sign release fuzz soak format
 
 JOBS ?= $(shell nproc)
 ARGS ?= /s
@@ -82,6 +83,10 @@ fuzz: deps
 
 soak: build
 	$(if $(MINUTES),MINUTES=$(MINUTES)) bash tools/soak.sh
+
+# The files the lint test checks; tools/format.sh --list names them.
+format:
+	bash tools/format.sh
 
 clean:
 	rm -rf build

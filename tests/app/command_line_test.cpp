@@ -19,16 +19,14 @@ TEST_P(SplitTest, GivesTheArgumentsAfterTheProgramName) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, SplitTest,
     testing::Values(
-        SplitCase{"horalux.scr", {}},
-        SplitCase{"horalux.scr /s", {"/s"}},
+        SplitCase{"horalux.scr", {}}, SplitCase{"horalux.scr /s", {"/s"}},
         SplitCase{"\"C:\\Program Files\\horalux.scr\" /p 1234", {"/p", "1234"}},
-        SplitCase{"horalux.scr\t/c\r\n", {"/c"}},            // control characters separate
+        SplitCase{"horalux.scr\t/c\r\n", {"/c"}},              // control characters separate
         SplitCase{"horalux.scr /p \"  42\"", {"/p", "  42"}},  // blanks kept inside quotes
         SplitCase{"horalux.scr a\"b c\"d e", {"ab cd", "e"}},  // quotes glue into a token
         SplitCase{"horalux.scr \"\" /p 5", {"/p", "5"}},       // an empty pair is skipped
-        SplitCase{"horalux.scr \"\"", {}},
-        SplitCase{"horalux.scr \"\" \"\"   \"\" x", {"x"}},
-        SplitCase{"horalux.scr /p \"", {"/p"}},     // a lone quote is an empty token: the end
+        SplitCase{"horalux.scr \"\"", {}}, SplitCase{"horalux.scr \"\" \"\"   \"\" x", {"x"}},
+        SplitCase{"horalux.scr /p \"", {"/p"}},  // a lone quote is an empty token: the end
         SplitCase{"horalux.scr \"unclosed arg", {"unclosed arg"}},
         SplitCase{"horalux.scr x \"\"\"\" y", {"x", "y"}},
         SplitCase{"horalux.scr \xE9t\xE9 /s", {"\xE9t\xE9", "/s"}},  // high bytes are text
@@ -48,12 +46,11 @@ TEST_P(HandleTextTest, AcceptsExactlyTheIntegerForms) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, HandleTextTest,
     testing::Values(HandleCase{"1234", 1234}, HandleCase{"+1234", 1234}, HandleCase{"-5", -5},
-                    HandleCase{"   42", 42}, HandleCase{"42 ", std::nullopt},
-                    HandleCase{"0", 0}, HandleCase{"2147483647", 2147483647},
-                    HandleCase{"-2147483648", INT32_MIN}, HandleCase{"2147483648", std::nullopt},
-                    HandleCase{"-2147483649", std::nullopt},
-                    HandleCase{"99999999999999999999", std::nullopt},
-                    HandleCase{"$4D2", 1234}, HandleCase{"$ff", 255}, HandleCase{"$FFFFFFFF", -1},
+                    HandleCase{"   42", 42}, HandleCase{"42 ", std::nullopt}, HandleCase{"0", 0},
+                    HandleCase{"2147483647", 2147483647}, HandleCase{"-2147483648", INT32_MIN},
+                    HandleCase{"2147483648", std::nullopt}, HandleCase{"-2147483649", std::nullopt},
+                    HandleCase{"99999999999999999999", std::nullopt}, HandleCase{"$4D2", 1234},
+                    HandleCase{"$ff", 255}, HandleCase{"$FFFFFFFF", -1},
                     HandleCase{"$000000000000FF", 255},  // leading zeros are not significant
                     HandleCase{"$100000000", std::nullopt}, HandleCase{"$", std::nullopt},
                     HandleCase{"-$5", std::nullopt}, HandleCase{"$-5", std::nullopt},
@@ -83,24 +80,16 @@ TEST_P(ModeTest, SelectsTheRunMode) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ModeTest,
     testing::Values(
-        ModeCase{"h.scr", smNoArgs, 0, false},
-        ModeCase{"h.scr /c", smConfig, 0, true},
-        ModeCase{"h.scr -C 1234", smConfig, 0, true},
-        ModeCase{"h.scr xc", smConfig, 0, true},
+        ModeCase{"h.scr", smNoArgs, 0, false}, ModeCase{"h.scr /c", smConfig, 0, true},
+        ModeCase{"h.scr -C 1234", smConfig, 0, true}, ModeCase{"h.scr xc", smConfig, 0, true},
         // Current hosts send the settings request with the owner glued on.
-        ModeCase{"h.scr /c:1234", smConfig, 0, true},
-        ModeCase{"h.scr /C:", smConfig, 0, true},
-        ModeCase{"h.scr /c1234", smRun, 0, true},
-        ModeCase{"h.scr c", smRun, 0, true},
-        ModeCase{"h.scr /s", smRun, 0, true},
-        ModeCase{"h.scr -s", smRun, 0, true},
-        ModeCase{"h.scr /S", smRun, 0, true},
-        ModeCase{"h.scr x", smRun, 0, true},
+        ModeCase{"h.scr /c:1234", smConfig, 0, true}, ModeCase{"h.scr /C:", smConfig, 0, true},
+        ModeCase{"h.scr /c1234", smRun, 0, true}, ModeCase{"h.scr c", smRun, 0, true},
+        ModeCase{"h.scr /s", smRun, 0, true}, ModeCase{"h.scr -s", smRun, 0, true},
+        ModeCase{"h.scr /S", smRun, 0, true}, ModeCase{"h.scr x", smRun, 0, true},
         ModeCase{"h.scr /p 1234", smPreview, 1234, false},
-        ModeCase{"h.scr /P $4D2", smPreview, 1234, false},
-        ModeCase{"h.scr /p", smRun, 0, true},
-        ModeCase{"h.scr /p abc", smPreview, 0, false},
-        ModeCase{"h.scr /p 0", smPreview, 0, false},
+        ModeCase{"h.scr /P $4D2", smPreview, 1234, false}, ModeCase{"h.scr /p", smRun, 0, true},
+        ModeCase{"h.scr /p abc", smPreview, 0, false}, ModeCase{"h.scr /p 0", smPreview, 0, false},
         ModeCase{"h.scr /p 12x", smPreview, 0, false},
         ModeCase{"h.scr /p -5", smPreview, -5, false},
         ModeCase{"h.scr /p $ff", smPreview, 255, false},
@@ -109,13 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"h.scr /p \"42 \"", smPreview, 0, false},
         ModeCase{"h.scr /p 7 8 9", smPreview, 7, false},  // later arguments are ignored
         ModeCase{"h.scr /p:1234", smRun, 0, true},
-        ModeCase{"h.scr /a 1234", smPassword, 1234, false},
-        ModeCase{"h.scr /a", smRun, 0, true},
+        ModeCase{"h.scr /a 1234", smPassword, 1234, false}, ModeCase{"h.scr /a", smRun, 0, true},
         ModeCase{"h.scr /a abc", smPassword, 0, false},
         ModeCase{"h.scr \"\" /p 5", smPreview, 5, false},
         ModeCase{"h.scr \"\"", smNoArgs, 0, false},
         ModeCase{"h.scr /\xE7", smRun, 0, true},  // only a-z are upper-cased
-        ModeCase{"h.scr ac", smConfig, 0, true},
-        ModeCase{"h.scr /cc", smRun, 0, true}));
+        ModeCase{"h.scr ac", smConfig, 0, true}, ModeCase{"h.scr /cc", smRun, 0, true}));
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace {
 
 TEST(ClockFaces, ReachesAreThoseThePictureIsPaintedFor) {
-  const double expected[kClockFaceCount] = {184, 102, 51,  41,    103, 104,  207.5, 101.5, 72,
-                                            51,  72,  103, 151,   103, 82.5, 186,   123.5, 51.5,
-                                            28.5, 185, 91, 257,   61.5, 113, 166};
+  const double expected[kClockFaceCount] = {184,  102, 51,  41,  103,  104,  207.5, 101.5, 72,
+                                            51,   72,  103, 151, 103,  82.5, 186,   123.5, 51.5,
+                                            28.5, 185, 91,  257, 61.5, 113,  166};
   for (int i = 0; i < kClockFaceCount; ++i)
     EXPECT_DOUBLE_EQ(FaceReach(ClockFaces[i]), expected[i]) << "face " << i + 1;
 }
@@ -36,8 +36,8 @@ TEST(ClockFaces, NoTwoFacesCanTouch) {
   for (int i = 0; i < kClockFaceCount; ++i)
     for (int j = i + 1; j < kClockFaceCount; ++j) {
       const TClockFace &a = ClockFaces[i], &b = ClockFaces[j];
-      const double gap = std::hypot(a.CenterX - b.CenterX, a.CenterY - b.CenterY) - FaceReach(a) -
-                         FaceReach(b);
+      const double gap =
+          std::hypot(a.CenterX - b.CenterX, a.CenterY - b.CenterY) - FaceReach(a) - FaceReach(b);
       EXPECT_GT(gap, 0) << "faces " << i + 1 << " and " << j + 1;
       if (gap < closest) closest = gap, pair = {i + 1, j + 1};
     }

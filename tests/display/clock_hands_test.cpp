@@ -98,7 +98,9 @@ struct FaceShapeCase {
 TEST(ClockHands, StrokesPerFaceInDrawingOrderWithTheirPens) {
   const FaceShapeCase cases[] = {
       {1, {K::Hour, K::Minute}, {8, 8}},
-      {2, {K::Hour, K::HourTail, K::Minute, K::MinuteTail, K::Second, K::SecondTail}, {4, 4, 4, 4, 2, 2}},
+      {2,
+       {K::Hour, K::HourTail, K::Minute, K::MinuteTail, K::Second, K::SecondTail},
+       {4, 4, 4, 4, 2, 2}},
       {3, {K::Hour, K::Minute, K::Second, K::SecondTail}, {2, 2, 1, 1}},
       {4, {K::Hour, K::Minute, K::Second}, {2, 2, 1}},
       {5, {K::Hour, K::Minute, K::Second, K::SecondTail}, {6, 6, 3, 10}},
@@ -140,11 +142,12 @@ TEST(ClockHands, NoEndPointComesNearARoundingTie) {
         const HandAngles a = ComputeHandAngles({h, m, s});
         for (const TClockFace& f : ClockFaces) {
           const std::pair<double, int> hands[] = {
-              {a.Hour, f.HourLength},     {a.Hour, f.HandTail},       {a.Minute, f.MinuteLength},
-              {a.Minute, f.HandTail},     {a.Second, f.SecondLength}, {a.Second, f.SecondTail}};
+              {a.Hour, f.HourLength}, {a.Hour, f.HandTail},       {a.Minute, f.MinuteLength},
+              {a.Minute, f.HandTail}, {a.Second, f.SecondLength}, {a.Second, f.SecondTail}};
           for (const auto& [angle, length] : hands) {
             if (length == 0) continue;
-            for (double v : {f.CenterX + length * std::sin(angle), f.CenterY - length * std::cos(angle)})
+            for (double v :
+                 {f.CenterX + length * std::sin(angle), f.CenterY - length * std::cos(angle)})
               closest = std::min(closest, std::abs(v - std::floor(v) - 0.5));
           }
         }

@@ -9,7 +9,8 @@ TEST(MouseMoves, SixthMoveBetweenResetsCloses) {
   int count = 0;
   for (int i = 1; i <= 5; ++i) EXPECT_FALSE(CountMouseMove(count)) << "move " << i;
   count = 0;  // the reset timer
-  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(CountMouseMove(count)) << "move " << i << " after reset";
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_FALSE(CountMouseMove(count)) << "move " << i << " after reset";
   EXPECT_TRUE(CountMouseMove(count));
   EXPECT_TRUE(CountMouseMove(count));
 }

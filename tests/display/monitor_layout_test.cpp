@@ -38,9 +38,7 @@ bool Same(const std::vector<DisplayArea>& a, const std::vector<DisplayArea>& b) 
 
 TEST(MonitorLayout, DisplaysForDesktops) {
   const LayoutCase cases[] = {
-      {"one monitor, lower than the picture",
-       {{Primary1080, true}},
-       {{Primary1080, -60, true}}},
+      {"one monitor, lower than the picture", {{Primary1080, true}}, {{Primary1080, -60, true}}},
       {"smaller monitor left of the primary, at negative coordinates",
        {{Primary1080, true}, {LeftSxga, false}},
        {{Primary1080, -60, true}, {LeftSxga, -88, false}}},
@@ -58,7 +56,9 @@ TEST(MonitorLayout, DisplaysForDesktops) {
        {{{0, 0, 2560, 1601}, 200, true}, {{-1366, 300, 0, 1067}, -217, false}}},
       {"three monitors keep the system's order after the primary",
        {{{-1024, 0, 0, 768}, false}, {Primary1080, true}, {{1920, 0, 3840, 1200}, false}},
-       {{Primary1080, -60, true}, {{-1024, 0, 0, 768}, -216, false}, {{1920, 0, 3840, 1200}, 0, false}}},
+       {{Primary1080, -60, true},
+        {{-1024, 0, 0, 768}, -216, false},
+        {{1920, 0, 3840, 1200}, 0, false}}},
       {"a mirrored monitor gets no display of its own",
        {{Primary1080, true}, {Primary1080, false}, {LeftSxga, false}},
        {{Primary1080, -60, true}, {LeftSxga, -88, false}}},
@@ -81,8 +81,8 @@ TEST(MonitorLayout, DisplaysForDesktops) {
   };
   for (const LayoutCase& c : cases) {
     const auto got = LayDisplays(c.monitors, kMapHeight);
-    EXPECT_TRUE(Same(got, c.displays)) << c.name << "\n  got  " << Describe(got) << "\n  want "
-                                       << Describe(c.displays);
+    EXPECT_TRUE(Same(got, c.displays))
+        << c.name << "\n  got  " << Describe(got) << "\n  want " << Describe(c.displays);
   }
 }
 
@@ -133,7 +133,11 @@ TEST(MonitorLayout, ReLayKeepsMovesOpensAndCloses) {
       {"a monitor removed: its display closes, the other stays", {A, B}, {B}, {1}, {0}},
       {"every secondary monitor gone", {A, B}, {}, {}, {0, 1}},
       {"a monitor resized: its display moves rather than being replaced", {A}, {AResized}, {0}, {}},
-      {"one replaced, one kept: the kept one is not taken for the new one", {A, B}, {C, B}, {0, 1}, {}},
+      {"one replaced, one kept: the kept one is not taken for the new one",
+       {A, B},
+       {C, B},
+       {0, 1},
+       {}},
       {"two new for one open: the open one moves, one opens", {A}, {B, C}, {0, -1}, {}},
       {"one kept, one gone, one new", {A, B}, {B, C, AResized}, {1, 0, -1}, {}},
   };

@@ -42,7 +42,8 @@ HWND VisibleOk(HWND dialog) {
 
 HWND HiddenOk(HWND dialog) {
   for (const host::WindowInfo& c : ChildrenOf(dialog))
-    if (_stricmp(c.className.c_str(), "Button") == 0 && !c.visible && c.title == "OK") return c.hwnd;
+    if (_stricmp(c.className.c_str(), "Button") == 0 && !c.visible && c.title == "OK")
+      return c.hwnd;
   return nullptr;
 }
 
@@ -104,7 +105,8 @@ TEST_P(SettingsRequest, HostIsDisabledWhileOpenAndGetsTheForegroundBack) {
 }
 
 // A second argument after the switch is ignored.
-INSTANTIATE_TEST_SUITE_P(Arguments, SettingsRequest, ::testing::Values("/c", "-C 1234", "xc",
+INSTANTIATE_TEST_SUITE_P(Arguments, SettingsRequest,
+                         ::testing::Values("/c", "-C 1234", "xc",
                                            // current hosts glue the owner's handle on
                                            "/c:1234", "/C:00A0B0C"));
 

@@ -29,8 +29,8 @@ std::vector<RECT> Monitors() {
 }
 
 std::string Text(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
 }
 
 constexpr RECT kPrimary{0, 0, 1920, 1080};
@@ -76,7 +76,8 @@ Shift BestShift(const Capture& before, const Capture& after) {
   for (int s = -40; s <= 40; ++s) {
     size_t same = 0;
     for (int row = 0; row < before.rows; ++row)
-      for (int x = 50; x < before.width - 50; x += 2) same += after.At(x, row) == before.At(x - s, row);
+      for (int x = 50; x < before.width - 50; x += 2)
+        same += after.At(x, row) == before.At(x - s, row);
     if (same > bestSame) bestSame = same, best.pixels = s;
   }
   size_t explained = 0, all = 0;
@@ -85,7 +86,8 @@ Shift BestShift(const Capture& before, const Capture& after) {
       const uint32_t c = after.At(x, row);
       const int from = x - best.pixels;
       ++all;
-      explained += c == before.At(from, row) || c == before.At(from - 1, row) || c == before.At(from + 1, row);
+      explained += c == before.At(from, row) || c == before.At(from - 1, row) ||
+                   c == before.At(from + 1, row);
     }
   best.match = double(explained) / all;
   return best;
@@ -110,7 +112,8 @@ class TwoMonitors : public testing::TestWithParam<Ending> {
  protected:
   void SetUp() override {
     const std::vector<RECT> m = Monitors();
-    ASSERT_EQ(m.size(), 2u) << "the test display does not have two monitors (see tools/xorg-multi.sh)";
+    ASSERT_EQ(m.size(), 2u)
+        << "the test display does not have two monitors (see tools/xorg-multi.sh)";
     ASSERT_TRUE(EqualRect(&m[0], &kPrimary) || EqualRect(&m[1], &kPrimary)) << Text(m[0]);
     ASSERT_TRUE(EqualRect(&m[0], &kLeft) || EqualRect(&m[1], &kLeft)) << Text(m[1]);
     if (e2e::ScreenSaverRunning() != 0) {
@@ -167,8 +170,8 @@ class TwoMonitors : public testing::TestWithParam<Ending> {
       const size_t colours = DistinctColours(look.after);
       const Shift s = BestShift(look.before, look.after);
       const double perSecond = s.pixels * 1000.0 / (look.after.at - look.before.at);
-      std::printf("%s, %s monitor: %zu colours, moved %d px in %lu ms (%.1f px/s), %.0f %% alike\n", when,
-                  look.monitor, colours, s.pixels, look.after.at - look.before.at, perSecond,
+      std::printf("%s, %s monitor: %zu colours, moved %d px in %lu ms (%.1f px/s), %.0f %% alike\n",
+                  when, look.monitor, colours, s.pixels, look.after.at - look.before.at, perSecond,
                   100 * s.match);
       // The map has thousands of colours; a desktop or a black panel few.
       EXPECT_GT(colours, 1000u) << look.monitor << ": no map on this monitor";
@@ -191,8 +194,10 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   auto main = saver->WaitForWindow("TMainForm", 15000);
   ASSERT_TRUE(main.has_value()) << "no display window";
   display = main->hwnd;
-  ASSERT_TRUE(saver->WaitForWindow("TMonitorForm", 5000).has_value()) << "no display on the left monitor";
-  ASSERT_TRUE(test::WaitForForeground(display, 3000)) << "MainForm is not in front: the keys would go elsewhere";
+  ASSERT_TRUE(saver->WaitForWindow("TMonitorForm", 5000).has_value())
+      << "no display on the left monitor";
+  ASSERT_TRUE(test::WaitForForeground(display, 3000))
+      << "MainForm is not in front: the keys would go elsewhere";
   // Past the first steps, in which a picture may still stand where the
   // form first places it (one tick at most) and the first hands come.
   test::PumpMessages(1500);
@@ -204,7 +209,8 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   // same two monitors must give the same two displays, and the run goes on.
   for (const host::WindowInfo& w : saver->TopLevelWindows()) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(w.hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080), SMTO_NORMAL, 2000, &result);
+    SendMessageTimeoutA(w.hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080), SMTO_NORMAL, 2000,
+                        &result);
   }
   test::PumpMessages(300);
   ASSERT_TRUE(saver->Running()) << "a display change ended the run";
@@ -226,14 +232,16 @@ TEST_P(TwoMonitors, BandOnEachMonitorUntilTheRunEndsEverywhere) {
   std::printf("run ended %lu ms after the request\n", GetTickCount() - asked);
   EXPECT_EQ(saver->ExitCode(), 0u);
   EXPECT_EQ(e2e::ScreenSaverRunning(), 0u) << "the mark outlived the run";
-  EXPECT_TRUE(test::WaitForForeground(hostWindow.hwnd(), 3000)) << "the earlier foreground window is not in front";
+  EXPECT_TRUE(test::WaitForForeground(hostWindow.hwnd(), 3000))
+      << "the earlier foreground window is not in front";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TwoMonitors,
                          testing::Values(Ending::TypedKey, Ending::MouseMovesOverLeftMonitor),
                          [](const testing::TestParamInfo<Ending>& info) {
-                           return std::string(info.param == Ending::TypedKey ? "TypedKey"
-                                                                            : "MouseMovesOverLeftMonitor");
+                           return std::string(info.param == Ending::TypedKey
+                                                  ? "TypedKey"
+                                                  : "MouseMovesOverLeftMonitor");
                          });
 
 }  // namespace

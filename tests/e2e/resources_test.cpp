@@ -41,7 +41,8 @@ class SaverFile : public testing::Test {
     UINT len = 0;
     char* value = nullptr;
     std::string path = std::string("\\StringFileInfo\\040904B0\\") + field;
-    if (!VerQueryValueA(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &len)) return {};
+    if (!VerQueryValueA(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &len))
+      return {};
     return std::string(value, len ? len - 1 : 0);
   }
   HMODULE module = nullptr;
@@ -95,8 +96,7 @@ TEST_F(SaverFile, CarriesTheMapAtTwiceTheSizeAsAJpegCloseToTheDrawing) {
   ASSERT_EQ(picture.height, 2400u);
   // Stored with a restart at every row of blocks, so that the display decodes
   // it in strips on several threads, to the same picture.
-  EXPECT_EQ(jpegbmp::FindRestartIntervals(jpeg, map.size).Intervals.size(),
-            2400u / 8);
+  EXPECT_EQ(jpegbmp::FindRestartIntervals(jpeg, map.size).Intervals.size(), 2400u / 8);
   std::vector<uint8_t> strips;
   jpegbmp::DecodeTopDownInStrips(
       jpeg, map.size, options,
@@ -186,8 +186,8 @@ TEST_F(SaverFile, EveryIconFrameIsReadableAtItsSize) {
       EXPECT_EQ(h.biBitCount, 32);
       EXPECT_EQ(h.biCompression, DWORD(BI_RGB));
     }
-    UniqueIcon icon(
-        CreateIconFromResourceEx(const_cast<PBYTE>(data), bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+    UniqueIcon icon(CreateIconFromResourceEx(const_cast<PBYTE>(data), bytes, TRUE, 0x00030000, size,
+                                             size, LR_DEFAULTCOLOR));
     ASSERT_TRUE(icon);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon.get(), &info));
@@ -210,7 +210,8 @@ TEST(ShippedSaverFile, StaysUnder32MB) {
 // (drivers and some installers refuse a wrong one).
 TEST(ShippedSaverFile, CarriesTheChecksumTheSystemComputes) {
   DWORD stored = 0, computed = 0;
-  ASSERT_EQ(MapFileAndCheckSumA(host::SaverPath().c_str(), &stored, &computed), DWORD(CHECKSUM_SUCCESS));
+  ASSERT_EQ(MapFileAndCheckSumA(host::SaverPath().c_str(), &stored, &computed),
+            DWORD(CHECKSUM_SUCCESS));
   EXPECT_NE(stored, 0u);
   EXPECT_EQ(stored, computed);
 }

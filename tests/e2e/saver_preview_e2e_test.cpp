@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HandleForm{"hex",
                                [](HWND h) {
                                  char t[16];
-                                 std::snprintf(t, sizeof t, "$%lX",
-                                               static_cast<unsigned long>(
-                                                   reinterpret_cast<uintptr_t>(h)));
+                                 std::snprintf(
+                                     t, sizeof t, "$%lX",
+                                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h)));
                                  return std::string(t);
                                }},
                     HandleForm{"quoted with leading blanks",
@@ -138,17 +138,18 @@ TEST_P(NotAWindow, EndsAtOnceWithZero) {
   std::printf("%s: ended after %lu ms\n", GetParam().what, saver.ElapsedMs());
 }
 
-INSTANTIATE_TEST_SUITE_P(Handles, NotAWindow,
-                         testing::Values(NoWindowCase{"minus five", [] { return std::string("-5"); }},
-                                         NoWindowCase{"all ones", [] { return std::string("$FFFFFFFF"); }},
-                                         NoWindowCase{"gone", [] {
-                                                        HWND h;
-                                                        {
-                                                          host::HostWindow gone("gone", 0, 0, 100, 100);
-                                                          h = gone.hwnd();
-                                                        }
-                                                        return e2e::HandleText(h);
-                                                      }}));
+INSTANTIATE_TEST_SUITE_P(
+    Handles, NotAWindow,
+    testing::Values(NoWindowCase{"minus five", [] { return std::string("-5"); }},
+                    NoWindowCase{"all ones", [] { return std::string("$FFFFFFFF"); }},
+                    NoWindowCase{"gone", [] {
+                                   HWND h;
+                                   {
+                                     host::HostWindow gone("gone", 0, 0, 100, 100);
+                                     h = gone.hwnd();
+                                   }
+                                   return e2e::HandleText(h);
+                                 }}));
 
 // A parent that never goes away and covers the screen: the desktop window
 // itself, or a top-level window over all of it. A disabled child there
@@ -227,8 +228,7 @@ std::string ReadLine(HANDLE pipe) {
 }
 
 TEST_P(HostEnds, ThePreviewEndsWithinTwoSeconds) {
-  const std::string eventName =
-      "HoraluxPreviewHostLeave-" + std::to_string(GetCurrentProcessId());
+  const std::string eventName = "HoraluxPreviewHostLeave-" + std::to_string(GetCurrentProcessId());
   ui::UniqueKernelHandle leave(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
   ASSERT_TRUE(leave);
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -238,8 +238,8 @@ TEST_P(HostEnds, ThePreviewEndsWithinTwoSeconds) {
   SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0);
 
   const std::string exe = test::WindowsPath(HORALUX_PREVIEW_HOST);
-  std::string line = "\"" + exe + "\" " +
-                     (GetParam().byExitProcess ? "exit " + eventName : std::string("wait"));
+  std::string line =
+      "\"" + exe + "\" " + (GetParam().byExitProcess ? "exit " + eventName : std::string("wait"));
   STARTUPINFOA si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -253,11 +253,9 @@ TEST_P(HostEnds, ThePreviewEndsWithinTwoSeconds) {
 
   unsigned long pid = 0;
   const std::string said = ReadLine(output.get());
-  ASSERT_EQ(std::sscanf(said.c_str(), "saver %lu", &pid), 1)
-      << "the host said \"" << said << "\"";
-  ui::UniqueKernelHandle saver(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION |
-                                               PROCESS_TERMINATE,
-                                           FALSE, pid));
+  ASSERT_EQ(std::sscanf(said.c_str(), "saver %lu", &pid), 1) << "the host said \"" << said << "\"";
+  ui::UniqueKernelHandle saver(
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid));
   ASSERT_TRUE(saver);
 
   // While the host lives, looking for its window does not end the preview.

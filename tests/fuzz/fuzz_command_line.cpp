@@ -105,7 +105,8 @@ std::vector<std::string> SplitWithoutQuotes(const std::string& line) {
 }
 
 void CheckHandle(const std::string& text) {
-  if (ParseHandleText(text) != ReferenceHandle(text)) Fail("ParseHandleText disagrees with the reference", text);
+  if (ParseHandleText(text) != ReferenceHandle(text))
+    Fail("ParseHandleText disagrees with the reference", text);
   // The same text as the second argument of a preview request.
   const ParsedCommandLine p = ParseArguments({"/p", text});
   if (p.mode != smPreview || p.parentWindow != ReferenceHandle(text).value_or(0))

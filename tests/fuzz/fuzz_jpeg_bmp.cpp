@@ -110,7 +110,8 @@ void CheckBmp(const jpegbmp::BmpBytes& bmp, const Case& c) {
       Check(e[3] == 0, "colour table reserved byte not 0");
       if (e[0] | e[1] | e[2]) used = i + 1;
       if (!quantized) Check(e[0] == i && e[1] == i && e[2] == i, "grey table is not the ramp");
-      if (c.options.GrayScale) Check(e[0] == e[1] && e[1] == e[2], "grey output with a colour entry");
+      if (c.options.GrayScale)
+        Check(e[0] == e[1] && e[1] == e[2], "grey output with a colour entry");
     }
     if (quantized && c.options.NumOfColors == TNumOfColors::_16) {
       Check(used <= 16, "more than 16 colours in a 16-colour table");
@@ -121,7 +122,8 @@ void CheckBmp(const jpegbmp::BmpBytes& bmp, const Case& c) {
     const uint8_t* row = b + offset + y * stride;
     for (uint64_t x = pixelBytes; x < stride; ++x) Check(row[x] == 0, "row padding not 0");
     if (colours < 256)
-      for (uint64_t x = 0; x < pixelBytes; ++x) Check(row[x] < colours, "pixel beyond the colour table");
+      for (uint64_t x = 0; x < pixelBytes; ++x)
+        Check(row[x] < colours, "pixel beyond the colour table");
   }
 }
 
@@ -140,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool decoded = false;
   try {
-    const jpegbmp::BmpBytes bmp = jpegbmp::DecodeToBmp(data + 3, size - 3, c.options, progress, FuzzLimits());
+    const jpegbmp::BmpBytes bmp =
+        jpegbmp::DecodeToBmp(data + 3, size - 3, c.options, progress, FuzzLimits());
     decoded = true;
     CheckBmp(bmp, c);
   } catch (const jpegbmp::JpegTooLarge& e) {
@@ -148,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(reported.empty(), "refused as too large after decoding rows");
   } catch (const jpegbmp::JpegTooManyScans& e) {
     // The count, or fewer where the frame's size bounds the scans' work.
-    Check(e.Limit() >= 1 && e.Limit() <= FuzzLimits().MaxScans, "refused for scans at another limit");
+    Check(e.Limit() >= 1 && e.Limit() <= FuzzLimits().MaxScans,
+          "refused for scans at another limit");
     Check(MarkersOfScans(data + 3, size - 3) > e.Limit(), "refused for scans within the limit");
     Check(reported.empty(), "refused for scans after decoding rows");
   } catch (const jpegbmp::JpegError&) {

@@ -24,7 +24,9 @@ struct Rgb8 {
 // Pixel (x, y), y from the top, of a 24-bit bottom-up BMP of the given size.
 inline Rgb8 PixelAt(const std::vector<uint8_t>& b, int width, int height, int x, int y) {
   const uint64_t stride = bmp::Stride(uint32_t(width), 24);
-  const size_t at = size_t(bmp::RowOffset(bmp::kHeadersSize, stride, uint32_t(height), uint32_t(y))) + 3 * size_t(x);
+  const size_t at =
+      size_t(bmp::RowOffset(bmp::kHeadersSize, stride, uint32_t(height), uint32_t(y))) +
+      3 * size_t(x);
   return {b[at + 2], b[at + 1], b[at]};
 }
 

@@ -45,13 +45,14 @@ TEST_P(BmpLayout, HeadersRowsAndPadding) {
       EXPECT_EQ(b[row + 3 * x + 1], uint8_t(c >> 8)) << x << "," << y;
       EXPECT_EQ(b[row + 3 * x + 2], uint8_t(c >> 16)) << x << "," << y;
     }
-    for (size_t p = size_t(s.width) * 3; p < s.stride; ++p) EXPECT_EQ(b[row + p], 0) << "padding of row " << y;
+    for (size_t p = size_t(s.width) * 3; p < s.stride; ++p)
+      EXPECT_EQ(b[row + p], 0) << "padding of row " << y;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, BmpLayout,
-                         ::testing::Values(Size{1, 3, 4}, Size{2, 2, 8}, Size{3, 2, 12}, Size{4, 1, 12}, Size{5, 2, 16},
-                                           Size{5006, 2, 15020}));
+                         ::testing::Values(Size{1, 3, 4}, Size{2, 2, 8}, Size{3, 2, 12},
+                                           Size{4, 1, 12}, Size{5, 2, 16}, Size{5006, 2, 15020}));
 
 TEST(BmpSize, FullMapPictureHasTheStoredSizes) {
   std::vector<uint8_t> b = EncodeBmp24(5006, 1200, [](int, int) { return 0u; });

@@ -26,7 +26,8 @@ TEST(DialLayout, EveryDialCoversItsReachAndStaysClearOfEdgesAndNeighbours) {
     EXPECT_LE(d.cy + d.radius, double(kMapHeight)) << "face " << d.face;
     for (const Dial& o : dials) {
       if (o.face <= d.face) continue;
-      EXPECT_GT(std::hypot(d.cx - o.cx, d.cy - o.cy), d.radius + o.radius) << d.face << " and " << o.face;
+      EXPECT_GT(std::hypot(d.cx - o.cx, d.cy - o.cy), d.radius + o.radius)
+          << d.face << " and " << o.face;
     }
   }
 }

@@ -7,7 +7,8 @@
 namespace mapgen {
 
 TEST(Fonts, FindsEbGaramondAndReportsWhatIsMissing) {
-  EXPECT_NE(FindFontFile("EBGaramond12-Regular.otf", "EB Garamond", "12 Regular").find("EBGaramond12-Regular"),
+  EXPECT_NE(FindFontFile("EBGaramond12-Regular.otf", "EB Garamond", "12 Regular")
+                .find("EBGaramond12-Regular"),
             std::string::npos);
   // Nothing else stands in for a missing font.
   EXPECT_EQ(FindFontFile("NoSuchFace-Regular.otf", "No Such Family", "Regular"), "");

@@ -29,7 +29,8 @@ TEST(Projection, RoundTripsInsideTheOval) {
 
 TEST(Projection, RimIsTheAntimeridianAndStaysClearOfTheSideEdges) {
   for (double lat = -80; lat <= 80; lat += 20)
-    for (double lon : {-180.0, 180.0}) EXPECT_NEAR(kProj.Radius(kProj.Forward(lon, lat).x, kProj.Forward(lon, lat).y), 1.0, 1e-9);
+    for (double lon : {-180.0, 180.0})
+      EXPECT_NEAR(kProj.Radius(kProj.Forward(lon, lat).x, kProj.Forward(lon, lat).y), 1.0, 1e-9);
   // The frame's outer edge leaves cloud at both ends, where the band's seam is.
   Point west = kProj.Forward(-180, 0), east = kProj.Forward(180, 0);
   EXPECT_GT(west.x - kFrameWidth, 40);
@@ -77,10 +78,12 @@ TEST(WorldRaster, ContinentsAndOceansAreInPlace) {
     bool land;
   };
   const Place places[] = {
-      {"Kansas", -98, 38, true},        {"Amazonia", -60, -5, true},   {"Sahara", 10, 22, true},
-      {"Congo", 22, -2, true},          {"Siberia", 100, 62, true},    {"Australia", 134, -25, true},
-      {"mid-Atlantic", -35, 10, false}, {"Pacific", -140, 0, false},   {"Indian Ocean", 75, -20, false},
-      {"Mediterranean", 18, 35, false}, {"Tasman Sea", 160, -38, false}, {"Antarctica", 0, -80, true},
+      {"Kansas", -98, 38, true},        {"Amazonia", -60, -5, true},
+      {"Sahara", 10, 22, true},         {"Congo", 22, -2, true},
+      {"Siberia", 100, 62, true},       {"Australia", 134, -25, true},
+      {"mid-Atlantic", -35, 10, false}, {"Pacific", -140, 0, false},
+      {"Indian Ocean", 75, -20, false}, {"Mediterranean", 18, 35, false},
+      {"Tasman Sea", 160, -38, false},  {"Antarctica", 0, -80, true},
   };
   for (const Place& p : places) {
     Point xy = kProj.Forward(p.lon, p.lat);

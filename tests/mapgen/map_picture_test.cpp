@@ -2,12 +2,12 @@
 // would otherwise check by eye.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "display/clock_faces.h"
 #include "mapgen/bmp_file.h"
@@ -50,10 +50,12 @@ TEST_F(MapPicture, HeaderFieldsAreTheStoredOnes) {
     size_t offset, size;
     uint32_t value;
   };
-  const Field fields[] = {{2, 4, 18024054}, {6, 2, 0},  {8, 2, 0},  {10, 4, 54},       {14, 4, 40},
-                          {18, 4, 5006},    {22, 4, 1200}, {26, 2, 1}, {28, 2, 24},     {30, 4, 0},
-                          {34, 4, 18024000}, {38, 4, 0},   {42, 4, 0}, {46, 4, 0},      {50, 4, 0}};
-  for (const Field& f : fields) EXPECT_EQ(f.size == 4 ? Le32(b, f.offset) : Le16(b, f.offset), f.value) << "offset " << f.offset;
+  const Field fields[] = {{2, 4, 18024054},  {6, 2, 0},     {8, 2, 0},  {10, 4, 54}, {14, 4, 40},
+                          {18, 4, 5006},     {22, 4, 1200}, {26, 2, 1}, {28, 2, 24}, {30, 4, 0},
+                          {34, 4, 18024000}, {38, 4, 0},    {42, 4, 0}, {46, 4, 0},  {50, 4, 0}};
+  for (const Field& f : fields)
+    EXPECT_EQ(f.size == 4 ? Le32(b, f.offset) : Le16(b, f.offset), f.value)
+        << "offset " << f.offset;
 }
 
 TEST_F(MapPicture, EveryRowEndsInTwoZeroPaddingBytes) {
@@ -70,7 +72,8 @@ TEST_F(MapPicture, DarkRulesRunDownTheLeftEdgeAndNearTheRightEdge) {
   EXPECT_EQ(PixelAt(*bytes_, W, H, 0, 0).r, (*bytes_)[18009034 + 2]);
   EXPECT_EQ(PixelAt(*bytes_, W, H, 0, H - 1).b, (*bytes_)[54]);
   for (int y = 0; y < H; ++y) {
-    for (int x : {0, 1, 2, 3, 4, 5, 4998, 4999, 5000}) ASSERT_LT(Luma(Px(x, y)), 60) << x << "," << y;
+    for (int x : {0, 1, 2, 3, 4, 5, 4998, 4999, 5000})
+      ASSERT_LT(Luma(Px(x, y)), 60) << x << "," << y;
   }
   // Beside the rules lies cloud, clearly lighter on average.
   for (int x : {7, 4996, 5002}) {
@@ -109,11 +112,14 @@ TEST_F(MapPicture, CloudsMatchAcrossTheSeam) {
   band_mean(6, 40, 0, H - 1, left);
   band_mean(4962, 4997, 0, H - 1, right);
   auto luma = [](const double* c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; };
-  std::printf("seam: cloud tone left of the join %.1f, right of it %.1f\n", luma(right), luma(left));
+  std::printf("seam: cloud tone left of the join %.1f, right of it %.1f\n", luma(right),
+              luma(left));
   EXPECT_LT(std::fabs(luma(left) - luma(right)), 12);
   for (const double* side : {left, right}) EXPECT_GT(side[2], side[0]);  // blue-grey cloud, not map
   for (int y0 = 0; y0 < H; y0 += 200) {
-    if (band_mean(6, 40, y0, y0 + 199, left) < 1000 || band_mean(4962, 4997, y0, y0 + 199, right) < 1000) continue;
+    if (band_mean(6, 40, y0, y0 + 199, left) < 1000 ||
+        band_mean(4962, 4997, y0, y0 + 199, right) < 1000)
+      continue;
     EXPECT_LT(std::fabs(luma(left) - luma(right)), 40) << "rows from " << y0;
   }
   // Right at the join, x 5005 lies next to x 6 across the left rule: the step
@@ -127,7 +133,8 @@ TEST_F(MapPicture, CloudsMatchAcrossTheSeam) {
     ++rows;
   }
   ASSERT_GT(rows, 600);
-  std::printf("seam: mean step across the join %.1f, within the clouds %.1f (%d rows)\n", join / rows, inside / rows, rows);
+  std::printf("seam: mean step across the join %.1f, within the clouds %.1f (%d rows)\n",
+              join / rows, inside / rows, rows);
   EXPECT_LT(join / rows, 1.5 * inside / rows + 4);
 }
 
@@ -172,8 +179,8 @@ TEST_F(MapPicture, EveryFaceDiscContrastsWithItsHands) {
     double disc = RelativeLuminance(sum[0] / n, sum[1] / n, sum[2] / n);
     bool white = f.HandColor == kWhite;
     double ratio = white ? 1.05 / (disc + 0.05) : (disc + 0.05) / 0.05;
-    std::printf("face %2d  %s hands  reach %6.1f  disc luma %5.1f  contrast %4.1f:1\n", i + 1, white ? "white" : "black",
-                r, luma / n, ratio);
+    std::printf("face %2d  %s hands  reach %6.1f  disc luma %5.1f  contrast %4.1f:1\n", i + 1,
+                white ? "white" : "black", r, luma / n, ratio);
     EXPECT_GE(ratio, white ? 4.5 : 7.0) << "face " << i + 1;
   }
 }
@@ -250,12 +257,13 @@ TEST_F(MapPicture2x, HalvedShowsTheSameMapInEveryWindow) {
         total += e * e;
       }
       one[at(x + 1, y + 1)] = Luma(c) + one[at(x, y + 1)] + one[at(x + 1, y)] - one[at(x, y)];
-      two[at(x + 1, y + 1)] = 0.299 * h[0] + 0.587 * h[1] + 0.114 * h[2] + two[at(x, y + 1)] + two[at(x + 1, y)] -
-                              two[at(x, y)];
+      two[at(x + 1, y + 1)] = 0.299 * h[0] + 0.587 * h[1] + 0.114 * h[2] + two[at(x, y + 1)] +
+                              two[at(x + 1, y)] - two[at(x, y)];
     }
   constexpr int kWindow = 4;
   auto mean = [&](const std::vector<double>& t, int x, int y) {
-    return (t[at(x + kWindow, y + kWindow)] - t[at(x, y + kWindow)] - t[at(x + kWindow, y)] + t[at(x, y)]) /
+    return (t[at(x + kWindow, y + kWindow)] - t[at(x, y + kWindow)] - t[at(x + kWindow, y)] +
+            t[at(x, y)]) /
            (kWindow * kWindow);
   };
   double worst = 0;
@@ -271,8 +279,10 @@ TEST_F(MapPicture2x, HalvedShowsTheSameMapInEveryWindow) {
       }
     }
   const double psnr = 10 * std::log10(255.0 * 255.0 / (total / (3.0 * W * H)));
-  std::printf("2x halved against 1x: %.1f dB; windows of 4 x 4 units: worst at %d,%d differs by %.1f, %d by more than 12\n",
-              psnr, worst_x, worst_y, worst, over);
+  std::printf(
+      "2x halved against 1x: %.1f dB; windows of 4 x 4 units: worst at %d,%d differs by %.1f, %d "
+      "by more than 12\n",
+      psnr, worst_x, worst_y, worst, over);
   EXPECT_GT(psnr, 30.0);
   EXPECT_LT(worst, 60.0) << "window at " << worst_x << "," << worst_y;
   EXPECT_LT(over, 12000);
@@ -289,7 +299,8 @@ TEST_F(MapPicture2x, IsSharperThanThe1xPictureEnlarged) {
   // Luma of the 1x picture enlarged to 2x, bilinear between pixel centres.
   auto enlarged = [](int x, int y) {
     double fx = (x + 0.5) / 2 - 0.5, fy = (y + 0.5) / 2 - 0.5;
-    int x0 = std::clamp(int(std::floor(fx)), 0, W - 2), y0 = std::clamp(int(std::floor(fy)), 0, H - 2);
+    int x0 = std::clamp(int(std::floor(fx)), 0, W - 2),
+        y0 = std::clamp(int(std::floor(fy)), 0, H - 2);
     double ax = std::clamp(fx - x0, 0.0, 1.0), ay = std::clamp(fy - y0, 0.0, 1.0);
     double top = (1 - ax) * Luma(One(x0, y0)) + ax * Luma(One(x0 + 1, y0));
     double bottom = (1 - ax) * Luma(One(x0, y0 + 1)) + ax * Luma(One(x0 + 1, y0 + 1));
@@ -301,7 +312,8 @@ TEST_F(MapPicture2x, IsSharperThanThe1xPictureEnlarged) {
     for (int y = y0; y < y0 + h; y += 2)
       for (int x = x0; x < x0 + w; x += 2)
         sum += std::fabs(luma(x + 1, y) - luma(x, y)) + std::fabs(luma(x, y + 1) - luma(x, y)) +
-               std::fabs(luma(x + 1, y + 1) - luma(x, y + 1)) + std::fabs(luma(x + 1, y + 1) - luma(x + 1, y));
+               std::fabs(luma(x + 1, y + 1) - luma(x, y + 1)) +
+               std::fabs(luma(x + 1, y + 1) - luma(x + 1, y));
     return sum / (double(w) * h);
   };
   struct Region {
@@ -320,9 +332,11 @@ TEST_F(MapPicture2x, IsSharperThanThe1xPictureEnlarged) {
       {"edge rule", 0, 400, 20, 200},
   };
   for (const Region& r : regions) {
-    const double sharp = steps([](int x, int y) { return Luma(Two(x, y)); }, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
+    const double sharp =
+        steps([](int x, int y) { return Luma(Two(x, y)); }, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
     const double soft = steps(enlarged, 2 * r.x, 2 * r.y, 2 * r.w, 2 * r.h);
-    std::printf("%-32s mean step 2x %5.2f, 1x enlarged %5.2f: %.2f times\n", r.what, sharp, soft, sharp / soft);
+    std::printf("%-32s mean step 2x %5.2f, 1x enlarged %5.2f: %.2f times\n", r.what, sharp, soft,
+                sharp / soft);
     EXPECT_GT(sharp, 1.3 * soft) << r.what;
   }
 }
@@ -348,7 +362,8 @@ TEST(MapGenerator, DrawsTheReferencePicture) {
 
 TEST(MapGenerator, DrawsTheSameBytesEveryRun) {
   std::string out = testing::TempDir() + "mapgen-again-" + std::to_string(getpid()) + ".bmp";
-  std::string cmd = std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" + HORALUX_ATLAS_DIR + "'";
+  std::string cmd =
+      std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" + HORALUX_ATLAS_DIR + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::vector<uint8_t> again = ReadBytes(out), built = ReadBytes(HORALUX_MAP_BMP);
   std::remove(out.c_str());
@@ -358,12 +373,13 @@ TEST(MapGenerator, DrawsTheSameBytesEveryRun) {
 
 TEST(MapGenerator, FailsClearlyWithoutData) {
   std::string out = testing::TempDir() + "mapgen-none-" + std::to_string(getpid()) + ".bmp";
-  std::string cmd = std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data /nonexistent 2>/dev/null";
+  std::string cmd =
+      std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data /nonexistent 2>/dev/null";
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' 2>/dev/null").c_str()), 0);
   // Only the two sizes the saver carries.
-  EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" + HORALUX_ATLAS_DIR +
-                         "' --scale 3 2>/dev/null")
+  EXPECT_NE(std::system((std::string("'") + MAPGEN_EXE + "' --out '" + out + "' --data '" +
+                         HORALUX_ATLAS_DIR + "' --scale 3 2>/dev/null")
                             .c_str()),
             0);
   EXPECT_TRUE(ReadBytes(out).empty());

@@ -18,7 +18,8 @@ using jpegbmp::JpegError;
 
 namespace {
 
-BmpBytes Decode(const Bytes& jpeg, const DecodeOptions& o = {}, const jpegbmp::DecodeProgress& p = {}) {
+BmpBytes Decode(const Bytes& jpeg, const DecodeOptions& o = {},
+                const jpegbmp::DecodeProgress& p = {}) {
   return DecodeToBmp(jpeg.data(), jpeg.size(), o, p);
 }
 
@@ -77,14 +78,18 @@ std::vector<BadInput> BadInputs() {
       {"truncated", Truncated(good, good.size() / 2), TrueColor(), "Premature end of JPEG file"},
       {"truncated_quantised", Truncated(good, good.size() - 40), {}, "Premature end of JPEG file"},
       // The skipper runs off the end of the data.
-      {"comment_past_end", InsertAfterSoi(good, {0xFF, 0xFE, 0xFF, 0xF0, 'x'}), {},
+      {"comment_past_end",
+       InsertAfterSoi(good, {0xFF, 0xFE, 0xFF, 0xF0, 'x'}),
+       {},
        "Premature end of JPEG file"},
       {"comment_cut_in_length", {0xFF, 0xD8, 0xFF, 0xFE, 0x00}, {}, "Premature end of JPEG file"},
       {"tables_only", MakeTablesOnly(), {}, "JPEG datastream contains no image"},
       // Warnings are fatal, unlike in djpeg.
       // Between header segments, where no read-ahead of the entropy decoder
       // blurs the count: after the JFIF segment, before the tables.
-      {"bytes_before_marker", InsertAt(good, FindMarker(good, 0xDB), {1, 2, 3}), {},
+      {"bytes_before_marker",
+       InsertAt(good, FindMarker(good, 0xDB), {1, 2, 3}),
+       {},
        "Corrupt JPEG data: 3 extraneous bytes before marker 0xdb"},
       {"cmyk", cmyk, {}, "BMP output must be grayscale or RGB"},
       {"cmyk_truecolor", cmyk, TrueColor(), "BMP output must be grayscale or RGB"},
@@ -93,10 +98,15 @@ std::vector<BadInput> BadInputs() {
       {"huge_frame", WithFrameSize(good, 65500, 65500), TrueColor(),
        "Image too large for BMP output: 65500 x 65500 pixels make 12275 MiB, at most 512 MiB "
        "allowed"},
-      {"huge_frame_8bit", WithFrameSize(good, 65500, 65500), {},
+      {"huge_frame_8bit",
+       WithFrameSize(good, 65500, 65500),
+       {},
        "Image too large for BMP output: 65500 x 65500 pixels make 4092 MiB, at most 512 MiB "
        "allowed"},
-      {"wide_frame", WithFrameSize(good, 65535, 8), {}, "Maximum supported image dimension is 65500 pixels"},
+      {"wide_frame",
+       WithFrameSize(good, 65535, 8),
+       {},
+       "Maximum supported image dimension is 65500 pixels"},
       {"zero_height", WithFrameSize(good, 40, 0), {}, "Empty JPEG image (DNL not supported)"},
       // Big but within the bounds (400 MB of output): fails on the missing
       // data at once, not on memory.
@@ -176,15 +186,16 @@ Bytes Join(std::vector<Bytes> parts) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Segments, CommentsSkipped,
-    ::testing::Values(CommentCase{"short", Comment("made by hand")},
-                      CommentCase{"empty", Comment("")},
-                      // A length below 2 skips nothing after the length bytes.
-                      CommentCase{"length_one", {0xFF, 0xFE, 0x00, 0x01}},
-                      CommentCase{"long", Comment(std::string(5000, '\xFF'))},
-                      CommentCase{"several", Join({Comment("a"), Comment("bc"), Comment(std::string(300, 'd'))})}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Segments, CommentsSkipped,
+                         ::testing::Values(CommentCase{"short", Comment("made by hand")},
+                                           CommentCase{"empty", Comment("")},
+                                           // A length below 2 skips nothing after the length bytes.
+                                           CommentCase{"length_one", {0xFF, 0xFE, 0x00, 0x01}},
+                                           CommentCase{"long", Comment(std::string(5000, '\xFF'))},
+                                           CommentCase{"several",
+                                                       Join({Comment("a"), Comment("bc"),
+                                                             Comment(std::string(300, 'd'))})}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommentsSkipped, WrittenByTheEncoder) {
   JpegRecipe s = Colour(33, 17);
@@ -284,7 +295,8 @@ TEST_P(BmpLayout, HeaderAndPadding) {
   EXPECT_EQ(bmp.size(), v.FileSize());
   const size_t used = size_t(c.recipe.width) * c.bitCount / 8;
   for (int y = 0; y < c.recipe.height; ++y)
-    for (size_t i = used; i < c.stride; ++i) ASSERT_EQ(v.Row(y)[i], 0) << "row " << y << " byte " << i;
+    for (size_t i = used; i < c.stride; ++i)
+      ASSERT_EQ(v.Row(y)[i], 0) << "row " << y << " byte " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,8 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"odd_rgb", Colour(37, 23), TrueColor(), 24, 112, 0, 0, 0},
         LayoutCase{"multiple_of_four", Colour(4, 4), TrueColor(), 24, 12, 0, 0, 0},
         LayoutCase{"dpi_72", WithDensity(Colour(16, 8), 1, 72, 72), TrueColor(), 24, 48, 0, 0, 0},
-        LayoutCase{"dpcm_28", WithDensity(Colour(16, 8), 2, 28, 28), TrueColor(), 24, 48, 0, 2800, 2800},
-        LayoutCase{"dpcm_28_by_37", WithDensity(Grey(16, 8), 2, 28, 37), TrueColor(), 8, 16, 256, 2800, 3700},
+        LayoutCase{"dpcm_28", WithDensity(Colour(16, 8), 2, 28, 28), TrueColor(), 24, 48, 0, 2800,
+                   2800},
+        LayoutCase{"dpcm_28_by_37", WithDensity(Grey(16, 8), 2, 28, 37), TrueColor(), 8, 16, 256,
+                   2800, 3700},
         LayoutCase{"aspect_only", WithDensity(Colour(16, 8), 0, 2, 1), {}, 8, 16, 256, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -478,7 +492,8 @@ TEST(TopDown, IsTheBmpsPictureTopFirstAtEveryScale) {
   const Bytes colour = MakeJpeg(Colour(45, 31)), grey = MakeJpeg(Grey(29, 17));
   for (const Bytes* jpeg : {&colour, &grey})
     for (int m : {1, 3, 8, 10, 16}) {
-      SCOPED_TRACE(std::string(jpeg == &grey ? "grey" : "colour") + " at " + std::to_string(m) + "/8");
+      SCOPED_TRACE(std::string(jpeg == &grey ? "grey" : "colour") + " at " + std::to_string(m) +
+                   "/8");
       const DecodeOptions o = Scaled(m, 8);
       const BmpBytes bmp = Decode(*jpeg, o);
       const BmpView v(bmp.data(), bmp.size());
@@ -494,7 +509,8 @@ TEST(TopDown, IsTheBmpsPictureTopFirstAtEveryScale) {
             const uint8_t want = v.BitCount() == 24 ? v.Row(int(y))[3 * x + c] : v.Row(int(y))[x];
             ASSERT_EQ(row[3 * x + c], want) << x << "," << y << " channel " << c;
           }
-        for (size_t i = 3 * size_t(p.width); i < p.stride; ++i) ASSERT_EQ(row[i], 0) << "padding of row " << y;
+        for (size_t i = 3 * size_t(p.width); i < p.stride; ++i)
+          ASSERT_EQ(row[i], 0) << "padding of row " << y;
       }
     }
 }
@@ -507,8 +523,11 @@ TEST(TopDown, AsksForTheScaledSizeAndADibStride) {
     uint32_t width, height;
     size_t stride;
   };
-  for (const Case& c : std::vector<Case>{
-           {1, 1, 45, 31, 136}, {10, 8, 57, 39, 172}, {12, 8, 68, 47, 204}, {16, 8, 90, 62, 272}, {3, 4, 34, 24, 104}}) {
+  for (const Case& c : std::vector<Case>{{1, 1, 45, 31, 136},
+                                         {10, 8, 57, 39, 172},
+                                         {12, 8, 68, 47, 204},
+                                         {16, 8, 90, 62, 272},
+                                         {3, 4, 34, 24, 104}}) {
     uint32_t w = 0, h = 0;
     size_t stride = 0;
     std::vector<uint8_t> rows;
@@ -543,34 +562,63 @@ TEST(TopDown, Refusals) {
     bool asked;
   };
   for (const Case& c : std::vector<Case>{
-           {"quantised", good, quantised, {}, "A top-down picture is decoded in true colour", false},
-           {"grayscale", good, Gray(Scaled(8, 8)), {}, "A top-down picture is decoded in true colour", false},
-           {"cmyk", MakeJpeg(Cmyk()), Scaled(8, 8), {}, "A top-down picture must be grayscale or RGB", false},
+           {"quantised",
+            good,
+            quantised,
+            {},
+            "A top-down picture is decoded in true colour",
+            false},
+           {"grayscale",
+            good,
+            Gray(Scaled(8, 8)),
+            {},
+            "A top-down picture is decoded in true colour",
+            false},
+           {"cmyk",
+            MakeJpeg(Cmyk()),
+            Scaled(8, 8),
+            {},
+            "A top-down picture must be grayscale or RGB",
+            false},
            {"too_large", good, Scaled(8, 8), small,
-            "Image too large for a picture: 40 x 24 pixels make 2880 bytes, at most 2879 bytes allowed", false},
-           {"not_jpeg", {'h', 'i'}, Scaled(8, 8), {}, "Not a JPEG file: starts with 0x68 0x69", false},
-           {"truncated", Truncated(good, good.size() - 40), Scaled(8, 8), {}, "Premature end of JPEG file", true},
+            "Image too large for a picture: 40 x 24 pixels make 2880 bytes, at most 2879 bytes "
+            "allowed",
+            false},
+           {"not_jpeg",
+            {'h', 'i'},
+            Scaled(8, 8),
+            {},
+            "Not a JPEG file: starts with 0x68 0x69",
+            false},
+           {"truncated",
+            Truncated(good, good.size() - 40),
+            Scaled(8, 8),
+            {},
+            "Premature end of JPEG file",
+            true},
        }) {
     bool asked = false;
     std::vector<uint8_t> rows;
     std::string message = "(decoded)";
     try {
-      jpegbmp::DecodeTopDown(c.jpeg.data(), c.jpeg.size(), c.options,
-                             [&](uint32_t, uint32_t height, size_t stride) {
-                               asked = true;
-                               rows.resize(stride * height);
-                               return rows.data();
-                             },
-                             c.limits);
+      jpegbmp::DecodeTopDown(
+          c.jpeg.data(), c.jpeg.size(), c.options,
+          [&](uint32_t, uint32_t height, size_t stride) {
+            asked = true;
+            rows.resize(stride * height);
+            return rows.data();
+          },
+          c.limits);
     } catch (const JpegError& e) {
       message = e.what();
     }
     EXPECT_EQ(message, c.message) << c.name;
     EXPECT_EQ(asked, c.asked) << c.name;
   }
-  EXPECT_THROW(jpegbmp::DecodeTopDown(good.data(), good.size(), Scaled(8, 8),
-                                      [](uint32_t, uint32_t, size_t) -> uint8_t* { return nullptr; }),
-               jpegbmp::JpegOutOfMemory);
+  EXPECT_THROW(
+      jpegbmp::DecodeTopDown(good.data(), good.size(), Scaled(8, 8),
+                             [](uint32_t, uint32_t, size_t) -> uint8_t* { return nullptr; }),
+      jpegbmp::JpegOutOfMemory);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // TJPEGImage under Wine: its defaults, when it decodes and when it must not,
 // its errors, and that the decoded picture is the BMP image the decoder made.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>

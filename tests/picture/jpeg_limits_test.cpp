@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 490 MiB of 8-bit output would pass, but two-pass quantisation
         // keeps 1.5 GB of true colour beside it.
         HugeFrame{"huffman_256", Recipe(3, 2, false, false), 8192, 62744, {}, kWorking},
-        HugeFrame{"huffman_16", Recipe(3, 2, false, false), 8192, 62744,
-                  Colours(TNumOfColors::_16), kWorking},
+        HugeFrame{"huffman_16", Recipe(3, 2, false, false), 8192, 62744, Colours(TNumOfColors::_16),
+                  kWorking},
         HugeFrame{"arithmetic_256", Recipe(3, 2, false, true), 8192, 62744, {}, kWorking},
         HugeFrame{"arithmetic_true_colour", Recipe(3, 2, false, true), 8192, 62744,
                   Colours(TNumOfColors::TrueColor), kOutput},
@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Colours(TNumOfColors::TrueColor), kWorking},
         HugeFrame{"huffman_progressive_grey", Recipe(1, 1, true, false), 20000, 20000,
                   Colours(TNumOfColors::TrueColor), kWorking},
-        HugeFrame{"arithmetic_progressive_256", Recipe(3, 2, true, true), 8192, 62744, {},
-                  kWorking}),
+        HugeFrame{
+            "arithmetic_progressive_256", Recipe(3, 2, true, true), 8192, 62744, {}, kWorking}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- where the bounds are
@@ -170,8 +170,8 @@ class WorkingBound : public ::testing::TestWithParam<WholeImageCase> {};
 // 48 x 32 pixels: 6 x 4 blocks of luma; 4:2:0 chroma 3 x 2 blocks each.
 TEST_P(WorkingBound, CountsTheWholeImageBuffers) {
   const WholeImageCase& c = GetParam();
-  const uint64_t base = Needed(MakeJpeg(Recipe(3, 2, false, false)),
-                               Colours(TNumOfColors::TrueColor));
+  const uint64_t base =
+      Needed(MakeJpeg(Recipe(3, 2, false, false)), Colours(TNumOfColors::TrueColor));
   const Bytes jpeg = MakeJpeg(c.recipe);
   const uint64_t needed = Needed(jpeg, c.options);
   EXPECT_EQ(needed - base, c.wholeImageBytes);
@@ -219,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         WholeImageCase{"baseline_grey_256", Recipe(3, 2, false, false), Grey(), 0},
         WholeImageCase{"progressive_true_colour", Recipe(3, 2, true, false),
                        Colours(TNumOfColors::TrueColor), (24 + 6 + 6) * kBlock},
-        WholeImageCase{"progressive_256", Recipe(3, 2, true, false), {},
+        WholeImageCase{"progressive_256",
+                       Recipe(3, 2, true, false),
+                       {},
                        (24 + 6 + 6) * kBlock + kQuantiserImage},
         WholeImageCase{"arithmetic_progressive_444", Recipe(3, 1, true, true),
                        Colours(TNumOfColors::TrueColor), 3 * 24 * kBlock},

@@ -25,7 +25,8 @@ struct Encoder {
   template <typename F>
   void Call(F&& f) {
     using Fn = std::remove_reference_t<F>;
-    if (!jpegbmp::Protected(err, [](void* p) { (*static_cast<Fn*>(p))(); }, &f))
+    if (!jpegbmp::Protected(
+            err, [](void* p) { (*static_cast<Fn*>(p))(); }, &f))
       throw std::runtime_error(std::string("encoder: ") + err.message);
   }
   jpegbmp::ErrorManager err{};

@@ -97,8 +97,12 @@ const std::map<std::string, Fixture>& Fixtures() {
       Bytes j = MakeJpeg(Recipe(45, 31));
       return Truncated(j, j.size() * 6 / 10);
     });
-    add("bytes_before_eoi", [] { return InsertBeforeEoi(MakeJpeg(Recipe(45, 31)), {0, 1, 2, 3, 4}); });
-    add("comment_past_end", [] { return InsertAfterSoi(MakeJpeg(Recipe(45, 31)), {0xFF, 0xFE, 0x7F, 0x00}); });
+    add("bytes_before_eoi", [] {
+      return InsertBeforeEoi(MakeJpeg(Recipe(45, 31)), {0, 1, 2, 3, 4});
+    });
+    add("comment_past_end", [] {
+      return InsertAfterSoi(MakeJpeg(Recipe(45, 31)), {0xFF, 0xFE, 0x7F, 0x00});
+    });
     for (const char* f : {"testorig.jpg", "testimgint.jpg", "testimgari.jpg", "testorig12.jpg"})
       add(f, nullptr);
     return m;
@@ -129,7 +133,8 @@ struct OptionSet {
 };
 
 DecodeOptions Make(TNumOfColors n, TDCTMethod d, TDither t, bool fast = false, bool grey = false,
-                   bool nosmooth = false, bool onepass = false, int scaleNum = 1, int scaleDenom = 1) {
+                   bool nosmooth = false, bool onepass = false, int scaleNum = 1,
+                   int scaleDenom = 1) {
   DecodeOptions o;
   o.ScaleNum = uint8_t(scaleNum);
   o.ScaleDenom = uint8_t(scaleDenom);
@@ -181,8 +186,12 @@ std::string DjpegSwitches(const DecodeOptions& o) {
   std::string s;
   if (o.NumOfColors == N::_16) s += " -colors 16";
   if (o.NumOfColors == N::_256) s += " -colors 256";
-  s += o.DCTMethod == D::Integ ? " -dct int" : o.DCTMethod == D::FastInteg ? " -dct fast" : " -dct float";
-  s += o.Dither == T::FS ? " -dither fs" : o.Dither == T::None ? " -dither none" : " -dither ordered";
+  s += o.DCTMethod == D::Integ       ? " -dct int"
+       : o.DCTMethod == D::FastInteg ? " -dct fast"
+                                     : " -dct float";
+  s += o.Dither == T::FS     ? " -dither fs"
+       : o.Dither == T::None ? " -dither none"
+                             : " -dither ordered";
   if (o.FastProcessing) s += " -fast";
   if (o.GrayScale) s += " -grayscale";
   if (o.NoSmooth) s += " -nosmooth";
@@ -194,9 +203,15 @@ std::string DjpegSwitches(const DecodeOptions& o) {
 
 std::string Jpeg2bmpSwitches(const DecodeOptions& o) {
   std::string s;
-  s += o.NumOfColors == N::_16 ? " --colors 16" : o.NumOfColors == N::_256 ? " --colors 256" : " --colors true";
-  s += o.DCTMethod == D::Integ ? " --dct int" : o.DCTMethod == D::FastInteg ? " --dct fast" : " --dct float";
-  s += o.Dither == T::FS ? " --dither fs" : o.Dither == T::None ? " --dither none" : " --dither ordered";
+  s += o.NumOfColors == N::_16    ? " --colors 16"
+       : o.NumOfColors == N::_256 ? " --colors 256"
+                                  : " --colors true";
+  s += o.DCTMethod == D::Integ       ? " --dct int"
+       : o.DCTMethod == D::FastInteg ? " --dct fast"
+                                     : " --dct float";
+  s += o.Dither == T::FS     ? " --dither fs"
+       : o.Dither == T::None ? " --dither none"
+                             : " --dither ordered";
   if (o.FastProcessing) s += " --fast";
   if (o.GrayScale) s += " --grayscale";
   if (o.NoSmooth) s += " --nosmooth";
@@ -207,9 +222,9 @@ std::string Jpeg2bmpSwitches(const DecodeOptions& o) {
 }
 
 struct ToolRun {
-  int status;          // exit code
-  Bytes output;        // the BMP written, if any
-  std::string stderr_; // first line
+  int status;           // exit code
+  Bytes output;         // the BMP written, if any
+  std::string stderr_;  // first line
 };
 
 ToolRun RunTool(const std::string& program, const std::string& args, const std::string& out) {
@@ -252,10 +267,13 @@ Ours DecodeFile(const std::string& path, const DecodeOptions& o) {
 
 // Where two BMP files first differ, in words.
 std::string FirstDifference(const Bytes& a, const Bytes& b) {
-  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+  if (a.size() != b.size())
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i]) {
-      const std::string part = i < 54 ? "header" : i < 1078 && a.size() > 1078 ? "colour table" : "pixels";
+      const std::string part = i < 54                        ? "header"
+                               : i < 1078 && a.size() > 1078 ? "colour table"
+                                                             : "pixels";
       return "byte " + std::to_string(i) + " (" + part + "): " + std::to_string(a[i]) + " vs " +
              std::to_string(b[i]);
     }
@@ -291,14 +309,16 @@ TEST_P(AgainstDjpeg, SameBmpOrSameMessage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, AgainstDjpeg, ::testing::Combine(::testing::ValuesIn(FixtureNames()), ::testing::ValuesIn(OptionSets())),
-    [](const auto& info) {
-      std::string n = std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
-      for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, AgainstDjpeg,
+                         ::testing::Combine(::testing::ValuesIn(FixtureNames()),
+                                            ::testing::ValuesIn(OptionSets())),
+                         [](const auto& info) {
+                           std::string n =
+                               std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
 
 // Every M/8 libjpeg scales to, in true colour as the display decodes its map:
 // the BMP and the top-down picture both hold djpeg's pixels.
@@ -307,7 +327,8 @@ class ScaledAgainstDjpeg : public ::testing::TestWithParam<int> {};
 TEST_P(ScaledAgainstDjpeg, BmpAndTopDownHoldDjpegsPixels) {
   const int m = GetParam();
   DecodeOptions o = Make(N::TrueColor, D::Integ, T::FS, false, false, false, false, m, 8);
-  for (const char* name : {"testorig.jpg", "colour_444", "colour_420", "progressive", "grey", "three_wide", "one_pixel"}) {
+  for (const char* name : {"testorig.jpg", "colour_444", "colour_420", "progressive", "grey",
+                           "three_wide", "one_pixel"}) {
     SCOPED_TRACE(name);
     const std::string in = FixturePath(name);
     const ToolRun djpeg = Djpeg(in, o, (WorkDir() / (std::string(name) + "-scaled.bmp")).string());
@@ -332,7 +353,9 @@ TEST_P(ScaledAgainstDjpeg, BmpAndTopDownHoldDjpegsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Eighths, ScaledAgainstDjpeg, ::testing::Range(1, 17),
-                         [](const auto& info) { return "scale_" + std::to_string(info.param) + "_8"; });
+                         [](const auto& info) {
+                           return "scale_" + std::to_string(info.param) + "_8";
+                         });
 
 // The oracle must see real work: the fixtures decode, and warnings and errors
 // do happen where expected.
@@ -356,7 +379,8 @@ TEST_P(Jpeg2bmp, WritesWhatDjpegWrites) {
     ASSERT_EQ(tool.status, 0) << tool.stderr_;
     const ToolRun djpeg = Djpeg(in, o, (WorkDir() / "tool-djpeg.bmp").string());
     ASSERT_EQ(djpeg.status, 0);
-    EXPECT_TRUE(tool.output == djpeg.output) << name << ": " << FirstDifference(tool.output, djpeg.output);
+    EXPECT_TRUE(tool.output == djpeg.output)
+        << name << ": " << FirstDifference(tool.output, djpeg.output);
   }
 }
 
@@ -387,15 +411,21 @@ TEST(Jpeg2bmpFailures, PrintTheTextAndExitOne) {
   };
   for (const Case& c : std::vector<Case>{
            {" " + FixturePath("truncated") + " " + out, "Premature end of JPEG file"},
-           {" " + FixturePath("cmyk") + " " + out + " --colors true", "BMP output must be grayscale or RGB"},
+           {" " + FixturePath("cmyk") + " " + out + " --colors true",
+            "BMP output must be grayscale or RGB"},
            {" /nonexistent/x.jpg " + out, "Cannot open file /nonexistent/x.jpg"},
            {" " + manyScans + " " + out,
-            "Image has too many scans to decode: 29 x 17 pixels in more than 300 scans, at most 300 allowed"},
+            "Image has too many scans to decode: 29 x 17 pixels in more than 300 scans, at most "
+            "300 allowed"},
            {" " + FixturePath("grey") + " " + out + " --dct slow", "jpeg2bmp: bad value for --dct"},
-           {" " + FixturePath("grey") + " " + out + " --colors", "jpeg2bmp: bad value for --colors"},
-           {" " + FixturePath("grey") + " " + out + " --sharpen", "jpeg2bmp: unknown option --sharpen"},
-           {" " + FixturePath("grey") + " " + out + " --scale 0/8", "jpeg2bmp: bad value for --scale"},
-           {" " + FixturePath("grey") + " " + out + " --scale 3", "jpeg2bmp: bad value for --scale"},
+           {" " + FixturePath("grey") + " " + out + " --colors",
+            "jpeg2bmp: bad value for --colors"},
+           {" " + FixturePath("grey") + " " + out + " --sharpen",
+            "jpeg2bmp: unknown option --sharpen"},
+           {" " + FixturePath("grey") + " " + out + " --scale 0/8",
+            "jpeg2bmp: bad value for --scale"},
+           {" " + FixturePath("grey") + " " + out + " --scale 3",
+            "jpeg2bmp: bad value for --scale"},
            {"", "usage: jpeg2bmp IN.jpg OUT.bmp [--colors 16|256|true] [--dct int|fast|float]"},
        }) {
     const ToolRun tool = RunTool(HORALUX_JPEG2BMP, c.args, out);

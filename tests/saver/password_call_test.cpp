@@ -1,7 +1,7 @@
 // The provider call in-process: the entry gets the four arguments, and the
 // library is released again whether or not it has the entry.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -39,8 +39,7 @@ struct ProviderCase {
   const char* state;  // "released" once loaded and let go; empty: never loaded
 };
 
-class PasswordCallOf : public PasswordCall,
-                       public testing::WithParamInterface<ProviderCase> {};
+class PasswordCallOf : public PasswordCall, public testing::WithParamInterface<ProviderCase> {};
 
 TEST_P(PasswordCallOf, EntryCalledWhereThereIsOneAndTheProviderReleased) {
   const ProviderCase& c = GetParam();
@@ -53,11 +52,10 @@ TEST_P(PasswordCallOf, EntryCalledWhereThereIsOneAndTheProviderReleased) {
 
 INSTANTIATE_TEST_SUITE_P(
     Providers, PasswordCallOf,
-    testing::Values(
-        ProviderCase{"WithEntry", kWithEntry.c_str(), 12345, "SCRSAVE|12345|0|0",
-                     "released"},
-        ProviderCase{"WithoutEntry", kWithoutEntry.c_str(), 777, "", "released"},
-        ProviderCase{"Missing", "Z:\\nonexistent\\MPR.DLL", 0, "", ""}),
+    testing::Values(ProviderCase{"WithEntry", kWithEntry.c_str(), 12345, "SCRSAVE|12345|0|0",
+                                 "released"},
+                    ProviderCase{"WithoutEntry", kWithoutEntry.c_str(), 777, "", "released"},
+                    ProviderCase{"Missing", "Z:\\nonexistent\\MPR.DLL", 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,15 +40,20 @@ class InProcessPreview : public testing::Test {
       RunPreview();
       returned = true;
     });
-    ASSERT_TRUE(test::PumpUntil([this] { return (child = GetWindow(host.get(), GW_CHILD)) != nullptr; }, 5000));
+    ASSERT_TRUE(test::PumpUntil(
+        [this] { return (child = GetWindow(host.get(), GW_CHILD)) != nullptr; }, 5000));
     // The first step has run: the preview's loop is going.
-    ASSERT_TRUE(test::PumpUntil([] { return PreviewThread && PreviewThread->StepDirection == 0; }, 5000));
+    ASSERT_TRUE(
+        test::PumpUntil([] { return PreviewThread && PreviewThread->StepDirection == 0; }, 5000));
   }
   void TearDown() override {
     if (preview.joinable()) {
       if (!returned && IsWindow(child)) PostMessageA(child, WM_CLOSE, 0, 0);
       test::PumpUntil([this] { return returned.load(); }, 5000);
-      if (returned) preview.join(); else preview.detach();
+      if (returned)
+        preview.join();
+      else
+        preview.detach();
     }
   }
   COLORREF ScreenAt(int x, int y) {

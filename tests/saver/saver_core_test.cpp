@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, ExtendTest,
     testing::Values(
         ExtendCase{"cleared keeps the origin", {0, 0, 0, 0}, {10, 10, 20, 20}, {0, 0, 20, 20}},
-        ExtendCase{"inside leaves it unchanged", {0, 0, 100, 80}, {10, 10, 20, 20}, {0, 0, 100, 80}},
+        ExtendCase{
+            "inside leaves it unchanged", {0, 0, 100, 80}, {10, 10, 20, 20}, {0, 0, 100, 80}},
         ExtendCase{"same rectangle", {5, 6, 7, 8}, {5, 6, 7, 8}, {5, 6, 7, 8}},
         ExtendCase{"left only", {10, 10, 50, 50}, {2, 20, 30, 30}, {2, 10, 50, 50}},
         ExtendCase{"top only", {10, 10, 50, 50}, {20, 3, 30, 30}, {10, 3, 50, 50}},
@@ -86,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"returned the buffer size", kLongFolder.substr(0, 259), 260, std::nullopt},
         PathCase{"over-long: size needed", "", 304, std::nullopt}));
 
-TEST(ProviderPath, NoBufferGivesNothing) { EXPECT_EQ(PasswordProviderPath(nullptr, 19), std::nullopt); }
+TEST(ProviderPath, NoBufferGivesNothing) {
+  EXPECT_EQ(PasswordProviderPath(nullptr, 19), std::nullopt);
+}
 
 }  // namespace

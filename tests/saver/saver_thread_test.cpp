@@ -120,7 +120,8 @@ TEST_P(SnapshotSize, IsTheAreaAndTheThreadRunsAndStopsAsUsual) {
   ASSERT_TRUE(t->Snapshot);
   EXPECT_EQ(t->Snapshot->Width(), GetParam().width);
   EXPECT_EQ(t->Snapshot->Height(), GetParam().height);
-  ASSERT_TRUE(test::PumpUntil([&] { return record.steps >= 3; }, 5000)) << "the loop does not repeat";
+  ASSERT_TRUE(test::PumpUntil([&] { return record.steps >= 3; }, 5000))
+      << "the loop does not repeat";
   ASSERT_TRUE(StopAndWaitForFreeing(5000));
   EXPECT_EQ(record.finishes, 1);
   EXPECT_NE(record.finishThread, GetCurrentThreadId());
@@ -167,9 +168,9 @@ TEST_F(SaverThreadTest, SnapshotIsTheWholeScreenScaledToTheArea) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "TwoHalves";
   RegisterClassA(&wc);
-  ui::UniqueWindow cover(CreateWindowExA(WS_EX_TOPMOST, "TwoHalves", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                         GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                         nullptr, nullptr, wc.hInstance, nullptr));
+  ui::UniqueWindow cover(CreateWindowExA(
+      WS_EX_TOPMOST, "TwoHalves", "", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+      GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr));
   ASSERT_TRUE(cover);
   UpdateWindow(cover.get());
   test::PumpUntil([] { return false; }, 300);

@@ -13,8 +13,8 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
 }
 
 #ifdef HORALUX_WITH_ENTRY
-extern "C" __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR name, HWND owner, UINT a,
-                                                                 UINT b) {
+extern "C" __declspec(dllexport) DWORD WINAPI
+    PwdChangePasswordA(LPCSTR name, HWND owner, UINT a, UINT b) {
   char call[256];
   std::snprintf(call, sizeof call, "%s|%lu|%u|%u", name ? name : "(null)",
                 static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(owner)), a, b);

@@ -168,8 +168,9 @@ TEST_F(ConfigDialogTest, DpiChangeScalesFromTheDesignAndBackAgain) {
     int left, top, width, height;  // width -1: sized to the text
   };
   const Designed designed[] = {
-      {&f.Label2, 48, 120, -1, -1}, {&f.labSpeed, 96, 144, -1, -1}, {&f.Label4, 53, 56, -1, -1},
-      {&f.Label5, 70, 32, -1, -1},  {&f.butOK, 184, 120, 75, 25},   {&f.butCancel, 264, 136, 75, 25},
+      {&f.Label2, 48, 120, -1, -1},   {&f.labSpeed, 96, 144, -1, -1},
+      {&f.Label4, 53, 56, -1, -1},    {&f.Label5, 70, 32, -1, -1},
+      {&f.butOK, 184, 120, 75, 25},   {&f.butCancel, 264, 136, 75, 25},
       {&f.SpeedBar, -8, 72, 201, 33}, {&f.Button1, 176, 80, 75, 25},
   };
   std::vector<RECT> at96;
@@ -179,7 +180,8 @@ TEST_F(ConfigDialogTest, DpiChangeScalesFromTheDesignAndBackAgain) {
     SCOPED_TRACE(dpi);
     const int clientW = MulDiv(341, dpi, 96), clientH = MulDiv(175, dpi, 96);
     RECT suggested{300, 200, 300 + clientW, 200 + clientH};
-    AdjustWindowRectEx(&suggested, GetWindowLongA(h, GWL_STYLE), FALSE, GetWindowLongA(h, GWL_EXSTYLE));
+    AdjustWindowRectEx(&suggested, GetWindowLongA(h, GWL_STYLE), FALSE,
+                       GetWindowLongA(h, GWL_EXSTYLE));
     SendMessageA(h, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     test::PumpMessages(50);
     EXPECT_EQ(f.Dpi(), dpi);
@@ -364,18 +366,10 @@ class ConfigClose : public ConfigDialogTest, public ::testing::WithParamInterfac
  protected:
   void CloseBy(TfrmConfig& f, CloseWay way) {
     switch (way) {
-      case CloseWay::VisibleOk:
-        SendMessageA(f.Button1.Handle(), BM_CLICK, 0, 0);
-        break;
-      case CloseWay::HiddenCancel:
-        f.butCancelClick();
-        break;
-      case CloseWay::CloseBox:
-        SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-      case CloseWay::CloseMessage:
-        SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
-        break;
+      case CloseWay::VisibleOk: SendMessageA(f.Button1.Handle(), BM_CLICK, 0, 0); break;
+      case CloseWay::HiddenCancel: f.butCancelClick(); break;
+      case CloseWay::CloseBox: SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); break;
+      case CloseWay::CloseMessage: SendMessageA(f.Handle(), WM_CLOSE, 0, 0); break;
     }
     test::PumpMessages(100);
   }

@@ -31,7 +31,8 @@ class LogPixelsSetting {
       return;
     }
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktop, 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktop, 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS)
+      return;
     ui::UniqueHandle<ui::RegKeyTraits> key(opened);
     RegDeleteValueA(key.get(), "LogPixels");
   }

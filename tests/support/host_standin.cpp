@@ -63,7 +63,8 @@ bool SaverProcess::WaitForExit(DWORD ms) {
   for (;;) {
     DWORD now = GetTickCount();
     DWORD left = static_cast<int32_t>(end - now) > 0 ? end - now : 0;
-    DWORD r = MsgWaitForMultipleObjects(1, &process_, FALSE, std::min<DWORD>(left, 20), QS_ALLINPUT);
+    DWORD r =
+        MsgWaitForMultipleObjects(1, &process_, FALSE, std::min<DWORD>(left, 20), QS_ALLINPUT);
     if (r == WAIT_OBJECT_0) {
       if (!ended_) ended_ = GetTickCount();
       return true;

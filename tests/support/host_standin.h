@@ -65,7 +65,8 @@ class SaverProcess {
 // window (the settings owner, the preview area's parent).
 class HostWindow {
  public:
-  HostWindow(const char* title, int x, int y, int width, int height, DWORD style = WS_OVERLAPPEDWINDOW);
+  HostWindow(const char* title, int x, int y, int width, int height,
+             DWORD style = WS_OVERLAPPEDWINDOW);
   ~HostWindow();
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;

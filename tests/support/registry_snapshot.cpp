@@ -45,7 +45,8 @@ KeySnapshot::Node KeySnapshot::Read(HKEY key) {
 
 void KeySnapshot::Write(HKEY key, const Node& node) {
   for (const Value& v : node.values)
-    RegSetValueExA(key, v.name.c_str(), 0, v.type, v.data.data(), static_cast<DWORD>(v.data.size()));
+    RegSetValueExA(key, v.name.c_str(), 0, v.type, v.data.data(),
+                   static_cast<DWORD>(v.data.size()));
   for (const auto& [name, sub] : node.subkeys) {
     HKEY k;
     if (RegCreateKeyExA(key, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) ==
@@ -87,8 +88,8 @@ void DeleteKey(const std::string& path) {
 void WriteRaw(const std::string& path, const std::string& name, DWORD type, const void* data,
               DWORD size) {
   HKEY key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
     throw std::runtime_error("cannot create " + path);
   const LONG r = RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
   RegCloseKey(key);

@@ -2,8 +2,8 @@
 // they draw on: a copy and its source never see each other's drawings, the
 // private cells give the very pixels a plain DIB would get, and every
 // changed pixel lies in a reported change.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <psapi.h>
 
 #include <cmath>
@@ -21,7 +21,8 @@ namespace {
 constexpr int kW = 300, kH = 200;  // cells of 64: the last column and row partly used
 
 uint32_t PatternColor(int x, int y) {
-  return uint32_t(16 + x % 200) << 16 | uint32_t(16 + (x * 7 + y) % 230) << 8 | uint32_t(16 + y % 200);
+  return uint32_t(16 + x % 200) << 16 | uint32_t(16 + (x * 7 + y) % 230) << 8 |
+         uint32_t(16 + y % 200);
 }
 
 // A BMP file image of the pattern, 24 bits.
@@ -50,11 +51,11 @@ struct Stroke {
 // Across cell borders (64, 128, 192, 256), at the picture's edges, thin
 // and wide, short and long.
 const Stroke kStrokes[] = {
-    {10, 10, 290, 190, 1, 0xFFFFFF},   {60, 5, 70, 195, 3, 0x000000},
-    {0, 64, 299, 64, 8, 0xFF0000},     {128, 128, 129, 129, 15, 0x00FF00},
-    {295, 5, 295, 195, 6, 0x0000FF},   {250, 190, 299, 199, 12, 0xFFFF00},
-    {191, 63, 193, 65, 2, 0x123456},   {5, 195, 140, 130, 5, 0xFFFFFF},
-    {-20, 100, 40, 100, 4, 0x00FFFF},  {200, 150, 200, 150, 9, 0xFF00FF},
+    {10, 10, 290, 190, 1, 0xFFFFFF},  {60, 5, 70, 195, 3, 0x000000},
+    {0, 64, 299, 64, 8, 0xFF0000},    {128, 128, 129, 129, 15, 0x00FF00},
+    {295, 5, 295, 195, 6, 0x0000FF},  {250, 190, 299, 199, 12, 0xFFFF00},
+    {191, 63, 193, 65, 2, 0x123456},  {5, 195, 140, 130, 5, 0xFFFFFF},
+    {-20, 100, 40, 100, 4, 0x00FFFF}, {200, 150, 200, 150, 9, 0xFF00FF},
 };
 
 const std::vector<Stroke> kAllStrokes(std::begin(kStrokes), std::end(kStrokes));
@@ -172,12 +173,8 @@ enum class Source { Loaded, Viewed, DrawnFlat };
 
 void MakeSource(ui::Bitmap& b, Source how) {
   switch (how) {
-    case Source::Loaded:
-      b.LoadFromBmp(PatternFile().data(), PatternFile().size());
-      break;
-    case Source::Viewed:
-      b.ViewBmp(PatternFile().data(), PatternFile().size());
-      break;
+    case Source::Loaded: b.LoadFromBmp(PatternFile().data(), PatternFile().size()); break;
+    case Source::Viewed: b.ViewBmp(PatternFile().data(), PatternFile().size()); break;
     case Source::DrawnFlat: {
       b.SetSize(kW, kH);
       const size_t stride = size_t(b.Stride());
@@ -245,7 +242,8 @@ TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
   const std::vector<uint32_t> plain = PlainRendering(false);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      drawnUnreported += drawn[size_t(y) * kW + x] != plain[size_t(y) * kW + x] && !log.Covers(x, y);
+      drawnUnreported +=
+          drawn[size_t(y) * kW + x] != plain[size_t(y) * kW + x] && !log.Covers(x, y);
   EXPECT_EQ(drawnUnreported, 0);
   log.rects.clear();
   shown.Assign(clean);
@@ -473,8 +471,8 @@ TEST(Bitmap, AShapeDrawnElsewhereGivesThePlainPixelsThere) {
       SCOPED_TRACE(std::to_string(shape.dx) + "," + std::to_string(shape.dy) + " width " +
                    std::to_string(shape.width) + " from " + std::to_string(at.x) + "," +
                    std::to_string(at.y));
-      const std::vector<Stroke> stroke{
-          {int(at.x), int(at.y), int(at.x) + shape.dx, int(at.y) + shape.dy, shape.width, 0xFF8000}};
+      const std::vector<Stroke> stroke{{int(at.x), int(at.y), int(at.x) + shape.dx,
+                                        int(at.y) + shape.dy, shape.width, 0xFF8000}};
       ui::Bitmap shown;
       shown.Assign(clean);
       DrawStrokes(shown.GetCanvas(), stroke);
@@ -552,8 +550,7 @@ TEST(Bitmap, StripsAStepApartShowThePictureAsItIsThen) {
       {"rightwards", 0, 1, 1},
       {"leftwards", kW - 1, -1, 1},
       {"leftwards two at a time", kW - 2, -2, 2},
-      {"rightwards as wide as a strip goes", 3, drift::kMaxStep,
-       drift::kMaxStep},
+      {"rightwards as wide as a strip goes", 3, drift::kMaxStep, drift::kMaxStep},
   };
   constexpr int kTop = 10;  // strips of the rows below a band's top
   for (Source source : {Source::Loaded, Source::Viewed})

@@ -3,8 +3,8 @@
 // ones that paint only a frame and a bar), moved, stacked, changed and
 // jumped about. Whenever a step has reached the screen, every pixel of the
 // panel must be what painting the whole scene from scratch gives.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>

@@ -24,7 +24,8 @@ TEST(UnscaledForm, IgnoresADensityChange) {
   RECT before, after, client;
   GetWindowRect(form.Handle(), &before);
   RECT suggested{0, 0, 900, 600};
-  SendMessageA(form.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  SendMessageA(form.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+               reinterpret_cast<LPARAM>(&suggested));
   test::PumpMessages(50);
   GetWindowRect(form.Handle(), &after);
   EXPECT_TRUE(EqualRect(&before, &after));

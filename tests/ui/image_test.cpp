@@ -2,8 +2,8 @@
 // drawn on anew, as the hand tick does: whatever the lines do (stay, move,
 // go), the screen shows the picture once the message is handled and the
 // paint is done.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -105,21 +105,21 @@ TEST_P(RegistryReadError, ThrowsTheWrappersError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RegistryReadError,
-    ::testing::Values(
-        ReadCase{"Missing", REG_NONE, "", "Failed to get data for 'Speed'"},
-        ReadCase{"StringHoldingADigit", REG_SZ, std::string("3\0", 2),
-                 "Invalid data type for 'Speed'"},
-        ReadCase{"LongString", REG_SZ, std::string("12345678\0", 9),
-                 "Failed to get data for 'Speed'"},
-        ReadCase{"FourBinaryBytes", REG_BINARY, std::string("\1\0\0\0", 4),
-                 "Invalid data type for 'Speed'"},
-        ReadCase{"EightBinaryBytes", REG_BINARY, std::string(8, '\1'),
-                 "Failed to get data for 'Speed'"},
-        ReadCase{"Qword", REG_QWORD, std::string("\1\0\0\0\0\0\0\0", 8),
-                 "Failed to get data for 'Speed'"},
-        ReadCase{"ShortDword", REG_DWORD, std::string("\1\0", 2), "Invalid data type for 'Speed'"},
-        ReadCase{"BigEndianDword", REG_DWORD_BIG_ENDIAN, std::string("\0\0\0\1", 4),
-                 "Invalid data type for 'Speed'"}),
+    ::testing::Values(ReadCase{"Missing", REG_NONE, "", "Failed to get data for 'Speed'"},
+                      ReadCase{"StringHoldingADigit", REG_SZ, std::string("3\0", 2),
+                               "Invalid data type for 'Speed'"},
+                      ReadCase{"LongString", REG_SZ, std::string("12345678\0", 9),
+                               "Failed to get data for 'Speed'"},
+                      ReadCase{"FourBinaryBytes", REG_BINARY, std::string("\1\0\0\0", 4),
+                               "Invalid data type for 'Speed'"},
+                      ReadCase{"EightBinaryBytes", REG_BINARY, std::string(8, '\1'),
+                               "Failed to get data for 'Speed'"},
+                      ReadCase{"Qword", REG_QWORD, std::string("\1\0\0\0\0\0\0\0", 8),
+                               "Failed to get data for 'Speed'"},
+                      ReadCase{"ShortDword", REG_DWORD, std::string("\1\0", 2),
+                               "Invalid data type for 'Speed'"},
+                      ReadCase{"BigEndianDword", REG_DWORD_BIG_ENDIAN, std::string("\0\0\0\1", 4),
+                               "Invalid data type for 'Speed'"}),
     [](const ::testing::TestParamInfo<ReadCase>& i) { return i.param.label; });
 
 TEST_F(RegistryTest, WriteThatFailsThrowsWithTheValueName) {

@@ -1,8 +1,8 @@
 // A panel that paints in its form's window instead of a window of its own:
 // the form's window shows it, hands it the mouse and its cursor, and the
 // panel follows the form's size, visibility and window.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Timer handlers that throw: the error reaches the user in the application's
 // error box, titled with its title, and the message loop goes on; a handler
 // that fails at every tick shows one box at a time. Under Wine.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -99,11 +99,10 @@ TEST_P(TimerError, GoesToTheErrorBoxAndTheLoopGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TimerError,
-    ::testing::Values(Throwing{"library_error", [] { throw ui::Exception("Tick failed"); },
-                               "Tick failed"},
-                      Throwing{"standard_error", [] { throw std::out_of_range("index 7"); },
-                               "index 7"},
-                      Throwing{"not_an_exception", [] { throw 42; }, "Unknown error"}),
+    ::testing::Values(
+        Throwing{"library_error", [] { throw ui::Exception("Tick failed"); }, "Tick failed"},
+        Throwing{"standard_error", [] { throw std::out_of_range("index 7"); }, "index 7"},
+        Throwing{"not_an_exception", [] { throw 42; }, "Unknown error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A handler may stop and free its own timer; the next timer still ticks.

@@ -1,7 +1,7 @@
 // Failures of system calls in the class library: its own message texts,
 // with the system's error code carried beside them.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <new>
 

@@ -7,18 +7,20 @@
 
 namespace mapgen {
 
-std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int, int)>& pixel) {
+std::vector<uint8_t> EncodeBmp24(int width, int height,
+                                 const std::function<uint32_t(int, int)>& pixel) {
   const uint32_t stride = uint32_t(bmp::Stride(uint32_t(width), 24));
   const uint32_t image = stride * uint32_t(height);
   std::vector<uint8_t> b(bmp::kHeadersSize + size_t(image), 0);
   bmp::Header h;
   h.fileSize = bmp::kHeadersSize + image;
   h.width = width;
-  h.height = height;  // positive: bottom row first
+  h.height = height;    // positive: bottom row first
   h.sizeImage = image;  // compression, resolution, colours stay 0
   bmp::WriteHeader(b.data(), h);
   for (int y = 0; y < height; ++y) {
-    uint8_t* row = &b[size_t(bmp::RowOffset(bmp::kHeadersSize, stride, uint32_t(height), uint32_t(y)))];
+    uint8_t* row =
+        &b[size_t(bmp::RowOffset(bmp::kHeadersSize, stride, uint32_t(height), uint32_t(y)))];
     for (int x = 0; x < width; ++x) {
       uint32_t p = pixel(x, y);
       row[3 * x] = uint8_t(p);

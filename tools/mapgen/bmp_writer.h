@@ -9,7 +9,8 @@
 namespace mapgen {
 
 // pixel(x, y) gives 0xRRGGBB with y counted from the top.
-std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int x, int y)>& pixel);
+std::vector<uint8_t> EncodeBmp24(int width, int height,
+                                 const std::function<uint32_t(int x, int y)>& pixel);
 
 // Throws std::runtime_error when the file cannot be written.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -26,8 +26,12 @@ struct Rgb {
 
 inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-inline Rgb Multiply(Rgb a, Rgb b) { return {a.r * b.r / 255.f, a.g * b.g / 255.f, a.b * b.b / 255.f}; }
+inline Rgb Mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+inline Rgb Multiply(Rgb a, Rgb b) {
+  return {a.r * b.r / 255.f, a.g * b.g / 255.f, a.b * b.b / 255.f};
+}
 inline float Luma(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 // How much of a pixel an engraved line covers, off being the distance in
@@ -46,7 +50,9 @@ inline uint32_t Pack(Rgb c) {
   auto q = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 255.f))); };
   return (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
 }
-inline Rgb Unpack(uint32_t p) { return {float((p >> 16) & 255), float((p >> 8) & 255), float(p & 255)}; }
+inline Rgb Unpack(uint32_t p) {
+  return {float((p >> 16) & 255), float((p >> 8) & 255), float(p & 255)};
+}
 
 // Cairo source colour from 0..255 components.
 inline void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0) {
@@ -80,7 +86,9 @@ class Canvas {
   void MarkDirty() { cairo_surface_mark_dirty(surface_); }
 
   uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(data_ + size_t(y) * stride_); }
-  const uint32_t* Row(int y) const { return reinterpret_cast<const uint32_t*>(data_ + size_t(y) * stride_); }
+  const uint32_t* Row(int y) const {
+    return reinterpret_cast<const uint32_t*>(data_ + size_t(y) * stride_);
+  }
   Rgb At(int x, int y) const { return Unpack(Row(y)[x]); }
   void Set(int x, int y, Rgb c) { Row(y)[x] = Pack(c); }
 

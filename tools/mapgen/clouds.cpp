@@ -35,7 +35,8 @@ struct Rng {
 };
 
 // A cumulus: a domed head of lobes growing towards `up`, a flatter base.
-void AddClump(std::vector<Puff>& out, float cx, float cy, float ux, float uy, float size, int id, Rng& rnd) {
+void AddClump(std::vector<Puff>& out, float cx, float cy, float ux, float uy, float size, int id,
+              Rng& rnd) {
   float vx = -uy, vy = ux;  // sideways
   auto lobe = [&](float along, float side, float r) {
     out.push_back({cx + ux * along + vx * side, cy + uy * along + vy * side, r, id});
@@ -49,7 +50,8 @@ void AddClump(std::vector<Puff>& out, float cx, float cy, float ux, float uy, fl
     float r = size * (0.32f - 0.04f * std::abs(k) + 0.08f * rnd());
     lobe(dist * std::cos(a), dist * std::sin(a), r);
   }
-  for (int k = -1; k <= 1; ++k) lobe(-0.25f * size, k * 0.42f * size, 0.30f * size * (0.85f + 0.3f * rnd()));
+  for (int k = -1; k <= 1; ++k)
+    lobe(-0.25f * size, k * 0.42f * size, 0.30f * size * (0.85f + 0.3f * rnd()));
 }
 
 // Clumps in rings around the oval, bigger further out. Those nearer the oval
@@ -101,7 +103,9 @@ std::vector<Puff> MakePuffs(const Projection& proj, int width, int height) {
     // stay next to each other in the order.
     std::vector<size_t> order(ring_clumps.size() / 2);
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return Hash3(int(a), ring, 311) < Hash3(int(b), ring, 311); });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return Hash3(int(a), ring, 311) < Hash3(int(b), ring, 311);
+    });
     for (size_t k : order)
       for (size_t half = 0; half < 2; ++half) {
         ++id;
@@ -118,7 +122,8 @@ std::vector<Puff> MakePuffs(const Projection& proj, int width, int height) {
 // width left and right.
 class PuffGrid {
  public:
-  PuffGrid(const std::vector<Puff>& puffs, int width, int height) : cols_(width / kCell + 1), rows_(height / kCell + 1) {
+  PuffGrid(const std::vector<Puff>& puffs, int width, int height)
+      : cols_(width / kCell + 1), rows_(height / kCell + 1) {
     cells_.resize(size_t(cols_) * rows_);
     for (const Puff& p : puffs)
       for (int shift = -1; shift <= 1; ++shift) {
@@ -126,15 +131,20 @@ class PuffGrid {
         q.x += float(shift * width);
         float R = q.r * kReach;
         if (q.x + R < 0 || q.x - R > width) continue;
-        int x0 = std::max(0, int((q.x - R) / kCell)), x1 = std::min(cols_ - 1, int((q.x + R) / kCell));
-        int y0 = std::max(0, int((q.y - R) / kCell)), y1 = std::min(rows_ - 1, int((q.y + R) / kCell));
+        int x0 = std::max(0, int((q.x - R) / kCell)),
+            x1 = std::min(cols_ - 1, int((q.x + R) / kCell));
+        int y0 = std::max(0, int((q.y - R) / kCell)),
+            y1 = std::min(rows_ - 1, int((q.y + R) / kCell));
         for (int cy = y0; cy <= y1; ++cy)
           for (int cx = x0; cx <= x1; ++cx) cells_[size_t(cy) * cols_ + cx].push_back(q);
       }
     for (auto& c : cells_)
-      std::stable_sort(c.begin(), c.end(), [](const Puff& a, const Puff& b) { return a.clump > b.clump; });
+      std::stable_sort(c.begin(), c.end(),
+                       [](const Puff& a, const Puff& b) { return a.clump > b.clump; });
   }
-  const std::vector<Puff>& At(int x, int y) const { return cells_[size_t(y / kCell) * cols_ + x / kCell]; }
+  const std::vector<Puff>& At(int x, int y) const {
+    return cells_[size_t(y / kCell) * cols_ + x / kCell];
+  }
 
  private:
   static constexpr int kCell = 32;
@@ -198,7 +208,8 @@ Rgb CloudAt(const PuffGrid& grid, const Canvas& canvas, int x, int y, int width)
   float side = std::sin(float(kPi) * px / width);
   float lx = 0.5f * side * side, ly = 0.62f, lz = std::sqrt(1.f - lx * lx - ly * ly);
   float light = std::max(0.f, (hx * lx + hy * ly + lz) / nl);
-  Rgb c = light > 0.5f ? Mix(kCloudMid, kCloudLight, (light - 0.5f) / 0.5f) : Mix(kCloudShade, kCloudMid, light / 0.5f);
+  Rgb c = light > 0.5f ? Mix(kCloudMid, kCloudLight, (light - 0.5f) / 0.5f)
+                       : Mix(kCloudShade, kCloudMid, light / 0.5f);
   c = c * (1.f + grain + 0.04f * Fbm(nx * 2, py / 50.f, 2, 308, period * 2));
   c = Mix(c, kCloudShade * 0.8f, 0.45f * occl * occl);
   // Engraving: contour lines of the field on the shadowed side, then the

@@ -37,13 +37,16 @@ void ForDisc(Canvas& canvas, const Dial& d, double extra, F&& fn) {
   PixelSpan ys = Span(canvas, d.cy - d.radius - extra, d.cy + d.radius + extra, canvas.height());
   ParallelRows(ys.last - ys.first + 1, [&](int row) {
     int y = ys.first + row;
-    for (int x = xs.first; x <= xs.last; ++x) fn(x, y, std::hypot(canvas.Centre(x) - d.cx, canvas.Centre(y) - d.cy));
+    for (int x = xs.first; x <= xs.last; ++x)
+      fn(x, y, std::hypot(canvas.Centre(x) - d.cx, canvas.Centre(y) - d.cy));
   });
 }
 
 // How much of a pixel at distance r lies inside a disc of this radius (the
 // edge ramp one pixel wide).
-float Inside(const Canvas& canvas, double radius, double r) { return Clamp01(float((radius - r) * canvas.scale() + 0.5)); }
+float Inside(const Canvas& canvas, double radius, double r) {
+  return Clamp01(float((radius - r) * canvas.scale() + 0.5));
+}
 
 // Darkens the map under a dial, so that white hands stand out on it.
 void Smoke(Canvas& canvas, const Dial& d, double radius, float keep) {
@@ -81,7 +84,8 @@ void LensView(Canvas& canvas, const Dial& d) {
     for (int x = 0; x < w; ++x) copy[size_t(y) * w + x] = canvas.At(x0 + x, y0 + y);
   // Bilinear, at a position in pixels of the canvas.
   auto sample = [&](double sx, double sy) {
-    int ix = std::clamp(int(std::floor(sx)) - x0, 0, w - 2), iy = std::clamp(int(std::floor(sy)) - y0, 0, h - 2);
+    int ix = std::clamp(int(std::floor(sx)) - x0, 0, w - 2),
+        iy = std::clamp(int(std::floor(sy)) - y0, 0, h - 2);
     float fx = float(sx - std::floor(sx)), fy = float(sy - std::floor(sy));
     const Rgb* p = &copy[size_t(iy) * w + ix];
     return Mix(Mix(p[0], p[1], fx), Mix(p[w], p[w + 1], fx), fy);
@@ -92,7 +96,8 @@ void LensView(Canvas& canvas, const Dial& d) {
     double u = r / d.radius;
     double f = 1.0 / mag + (1.0 - 1.0 / mag) * u * u;  // source radius over this radius
     const int s = canvas.scale();
-    double sx = (d.cx + (canvas.Centre(x) - d.cx) * f) * s - 0.5, sy = (d.cy + (canvas.Centre(y) - d.cy) * f) * s - 0.5;
+    double sx = (d.cx + (canvas.Centre(x) - d.cx) * f) * s - 0.5,
+           sy = (d.cy + (canvas.Centre(y) - d.cy) * f) * s - 0.5;
     Rgb seen = Mix(sample(sx, sy), kLensLight, 0.58f - 0.1f * float(u * u));
     canvas.Set(x, y, Mix(canvas.At(x, y), seen, a));
   });
@@ -115,8 +120,10 @@ constexpr Rgb kBronze{70, 52, 32};
 constexpr Rgb kGold{212, 180, 104};
 
 const char* const* Figures(Numerals numerals) {
-  static const char* const kRoman[12] = {"XII", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI"};
-  static const char* const kArabic[12] = {"12", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+  static const char* const kRoman[12] = {"XII", "I",   "II",   "III", "IIII", "V",
+                                         "VI",  "VII", "VIII", "IX",  "X",    "XI"};
+  static const char* const kArabic[12] = {"12", "1", "2", "3", "4",  "5",
+                                          "6",  "7", "8", "9", "10", "11"};
   switch (numerals) {
     case Numerals::kArabic: return kArabic;
     case Numerals::kRoman: return kRoman;
@@ -127,7 +134,9 @@ const char* const* Figures(Numerals numerals) {
 
 double HourAngle(int h) { return h * kPi / 6; }  // clockwise from 12
 
-Point Polar(const Dial& d, double angle, double r) { return {d.cx + r * std::sin(angle), d.cy - r * std::cos(angle)}; }
+Point Polar(const Dial& d, double angle, double r) {
+  return {d.cx + r * std::sin(angle), d.cy - r * std::cos(angle)};
+}
 
 void Circle(cairo_t* cr, const Dial& d, double r) {
   cairo_new_sub_path(cr);
@@ -147,7 +156,8 @@ void Bar(cairo_t* cr, const Dial& d, double angle, double r0, double r1, double 
 
 // Paints what `path` builds: first a soft dark shadow, then the ink itself,
 // filled or stroked.
-void Inked(cairo_t* cr, const std::function<void()>& path, Rgb ink, double stroke_width, double shadow) {
+void Inked(cairo_t* cr, const std::function<void()>& path, Rgb ink, double stroke_width,
+           double shadow) {
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 0 && shadow <= 0) continue;
     cairo_save(cr);
@@ -169,47 +179,61 @@ void Inked(cairo_t* cr, const std::function<void()>& path, Rgb ink, double strok
   }
 }
 
-void MinuteTicks(cairo_t* cr, const Dial& d, double r_out, double minute_len, double hour_len, double minute_w,
-                 double hour_w, Rgb ink, double shadow) {
-  Inked(cr, [&] {
-    for (int m = 0; m < 60; ++m)
-      if (m % 5) Bar(cr, d, m * kPi / 30, r_out - minute_len, r_out, minute_w);
-  }, ink, 0, shadow);
-  Inked(cr, [&] {
-    for (int h = 0; h < 12; ++h) {
-      if (h == 0) {
-        // Twelve o'clock is marked twice.
-        double spread = hour_w * 1.1 / r_out;
-        Bar(cr, d, -spread, r_out - hour_len, r_out, hour_w);
-        Bar(cr, d, spread, r_out - hour_len, r_out, hour_w);
-      } else {
-        Bar(cr, d, HourAngle(h), r_out - hour_len, r_out, hour_w);
-      }
-    }
-  }, ink, 0, shadow);
+void MinuteTicks(cairo_t* cr, const Dial& d, double r_out, double minute_len, double hour_len,
+                 double minute_w, double hour_w, Rgb ink, double shadow) {
+  Inked(
+      cr,
+      [&] {
+        for (int m = 0; m < 60; ++m)
+          if (m % 5) Bar(cr, d, m * kPi / 30, r_out - minute_len, r_out, minute_w);
+      },
+      ink, 0, shadow);
+  Inked(
+      cr,
+      [&] {
+        for (int h = 0; h < 12; ++h) {
+          if (h == 0) {
+            // Twelve o'clock is marked twice.
+            double spread = hour_w * 1.1 / r_out;
+            Bar(cr, d, -spread, r_out - hour_len, r_out, hour_w);
+            Bar(cr, d, spread, r_out - hour_len, r_out, hour_w);
+          } else {
+            Bar(cr, d, HourAngle(h), r_out - hour_len, r_out, hour_w);
+          }
+        }
+      },
+      ink, 0, shadow);
 }
 
 void CentreDot(cairo_t* cr, const Dial& d, double r, Rgb ink, double shadow) {
-  Inked(cr, [&] { Circle(cr, d, r); }, ink, 0, shadow);
+  Inked(
+      cr, [&] { Circle(cr, d, r); }, ink, 0, shadow);
 }
 
 // Numerals round the dial: upright, or turned with their feet to the centre.
-void NumeralRing(cairo_t* cr, const Dial& d, const char* const* set, const TextStyle& style, double r, bool radial,
-              bool quarters_only, Rgb ink, double shadow, double outline = 0) {
-  Inked(cr, [&] {
-    for (int h = 0; h < 12; ++h) {
-      if (quarters_only && h % 3) continue;
-      Point p = Polar(d, HourAngle(h), r);
-      TextPath(cr, style, set[h], p.x, p.y, radial ? HourAngle(h) : 0);
-    }
-  }, ink, outline, shadow);
+void NumeralRing(cairo_t* cr, const Dial& d, const char* const* set, const TextStyle& style,
+                 double r, bool radial, bool quarters_only, Rgb ink, double shadow,
+                 double outline = 0) {
+  Inked(
+      cr,
+      [&] {
+        for (int h = 0; h < 12; ++h) {
+          if (quarters_only && h % 3) continue;
+          Point p = Polar(d, HourAngle(h), r);
+          TextPath(cr, style, set[h], p.x, p.y, radial ? HourAngle(h) : 0);
+        }
+      },
+      ink, outline, shadow);
 }
 
 void Brass(cairo_t* cr, const Dial& d, double r_out, double width) {
-  CairoPattern g(cairo_pattern_create_linear(d.cx - r_out, d.cy - r_out, d.cx + r_out, d.cy + r_out));
-  cairo_pattern_add_color_stop_rgb(g, 0, kBrassLight.r / 255, kBrassLight.g / 255, kBrassLight.b / 255);
+  CairoPattern g(
+      cairo_pattern_create_linear(d.cx - r_out, d.cy - r_out, d.cx + r_out, d.cy + r_out));
+  cairo_pattern_add_color_stop_rgb(g, 0, kBrassLight.r / 255, kBrassLight.g / 255,
+                                   kBrassLight.b / 255);
   cairo_pattern_add_color_stop_rgb(g, 0.55, 0.62, 0.48, 0.24);
-  cairo_pattern_add_color_stop_rgb(g, 1, kBrassDark.r / 255, kBrassDark.g / 255, kBrassDark.b / 255);
+  cairo_pattern_add_color_stop_rgb(g, 1, kBrassDark.r / 255, kBrassDark.g / 255,
+                                   kBrassDark.b / 255);
   cairo_new_path(cr);
   Circle(cr, d, r_out);
   Circle(cr, d, r_out - width);
@@ -247,59 +271,81 @@ void Gleam(cairo_t* cr, const Dial& d, double r, double strength) {
 
 void TickRing(cairo_t* cr, const Dial& d, const Fonts&) {
   double R = d.radius, lw = std::max(1.2, R * 0.010), L = std::max(7.0, 0.085 * R);
-  Inked(cr, [&] { Circle(cr, d, R - 1.5); }, kWhiteInk, lw, 0.5);
-  Inked(cr, [&] { Circle(cr, d, R - 2 - L); }, kWhiteInk, lw * 0.6, 0.4);
-  MinuteTicks(cr, d, R - 1.5, 0.5 * L, L, std::max(0.9, R * 0.006), std::max(2.0, R * 0.022), kWhiteInk, 0.5);
+  Inked(
+      cr, [&] { Circle(cr, d, R - 1.5); }, kWhiteInk, lw, 0.5);
+  Inked(
+      cr, [&] { Circle(cr, d, R - 2 - L); }, kWhiteInk, lw * 0.6, 0.4);
+  MinuteTicks(cr, d, R - 1.5, 0.5 * L, L, std::max(0.9, R * 0.006), std::max(2.0, R * 0.022),
+              kWhiteInk, 0.5);
   CentreDot(cr, d, std::max(2.0, 0.028 * R), kWhiteInk, 0.5);
 }
 
 void ArabicRing(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   double R = d.radius, s = std::clamp(0.18 * R, 12.0, 40.0);
-  Inked(cr, [&] { Circle(cr, d, R - 1.5); }, kWhiteInk, std::max(1.2, R * 0.01), 0.5);
-  Inked(cr, [&] {
-    for (int m = 0; m < 60; ++m) {
-      Point p = Polar(d, m * kPi / 30, R - 5);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, p.x, p.y, m % 5 ? std::max(0.7, R * 0.006) : std::max(1.3, R * 0.012), 0, 2 * kPi);
-    }
-  }, kWhiteInk, 0, 0.45);
-  NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0, true}, R - 8 - 0.62 * s, false, false, kWhiteInk, 0.55);
+  Inked(
+      cr, [&] { Circle(cr, d, R - 1.5); }, kWhiteInk, std::max(1.2, R * 0.01), 0.5);
+  Inked(
+      cr,
+      [&] {
+        for (int m = 0; m < 60; ++m) {
+          Point p = Polar(d, m * kPi / 30, R - 5);
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, p.x, p.y, m % 5 ? std::max(0.7, R * 0.006) : std::max(1.3, R * 0.012), 0,
+                    2 * kPi);
+        }
+      },
+      kWhiteInk, 0, 0.45);
+  NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0, true}, R - 8 - 0.62 * s, false,
+              false, kWhiteInk, 0.55);
   CentreDot(cr, d, std::max(2.0, 0.03 * R), kWhiteInk, 0.5);
 }
 
 void RomanRing(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   double R = d.radius, s = std::clamp(0.15 * R, 12.0, 34.0);
   double outer = R - 2, inner = R - 4 - 1.5 * s;
-  Inked(cr, [&] { Circle(cr, d, outer); }, kWhiteInk, std::max(1.4, R * 0.012), 0.5);
-  Inked(cr, [&] { Circle(cr, d, outer - 3.5); Circle(cr, d, inner); }, kWhiteInk, std::max(0.8, R * 0.005), 0.4);
-  NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0.5}, (outer - 3.5 + inner) / 2, true, false, kWhiteInk, 0.55);
-  MinuteTicks(cr, d, inner, 0.18 * s, 0.34 * s, std::max(0.8, R * 0.005), std::max(1.6, R * 0.012), kWhiteInk, 0.4);
+  Inked(
+      cr, [&] { Circle(cr, d, outer); }, kWhiteInk, std::max(1.4, R * 0.012), 0.5);
+  Inked(
+      cr,
+      [&] {
+        Circle(cr, d, outer - 3.5);
+        Circle(cr, d, inner);
+      },
+      kWhiteInk, std::max(0.8, R * 0.005), 0.4);
+  NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0.5}, (outer - 3.5 + inner) / 2, true,
+              false, kWhiteInk, 0.55);
+  MinuteTicks(cr, d, inner, 0.18 * s, 0.34 * s, std::max(0.8, R * 0.005), std::max(1.6, R * 0.012),
+              kWhiteInk, 0.4);
   CentreDot(cr, d, std::max(2.0, 0.03 * R), kWhiteInk, 0.5);
 }
 
 void DotRing(cairo_t* cr, const Dial& d, const Fonts&) {
   double R = d.radius;
-  Inked(cr, [&] {
-    for (int m = 0; m < 60; ++m) {
-      if (m % 5 == 0) continue;
-      Point p = Polar(d, m * kPi / 30, R - 5);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, p.x, p.y, std::max(0.9, R * 0.011), 0, 2 * kPi);
-    }
-    double big = std::max(2.6, R * 0.05);
-    for (int h = 0; h < 12; ++h) {
-      Point p = Polar(d, HourAngle(h), R - 5 - big * 0.6);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, p.x, p.y, h % 3 ? big : big * 1.35, 0, 2 * kPi);
-    }
-  }, kWhiteInk, 0, 0.5);
+  Inked(
+      cr,
+      [&] {
+        for (int m = 0; m < 60; ++m) {
+          if (m % 5 == 0) continue;
+          Point p = Polar(d, m * kPi / 30, R - 5);
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, p.x, p.y, std::max(0.9, R * 0.011), 0, 2 * kPi);
+        }
+        double big = std::max(2.6, R * 0.05);
+        for (int h = 0; h < 12; ++h) {
+          Point p = Polar(d, HourAngle(h), R - 5 - big * 0.6);
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, p.x, p.y, h % 3 ? big : big * 1.35, 0, 2 * kPi);
+        }
+      },
+      kWhiteInk, 0, 0.5);
   CentreDot(cr, d, std::max(2.0, 0.03 * R), kWhiteInk, 0.5);
 }
 
 void Glass(cairo_t* cr, const Dial& d, const Fonts&) {
   double R = d.radius, bw = std::max(4.0, 0.055 * R);
   double in = R - bw - 3;
-  MinuteTicks(cr, d, in, 0.04 * R, 0.13 * R, std::max(0.8, R * 0.005), std::max(2.2, R * 0.026), kWhiteInk, 0.5);
+  MinuteTicks(cr, d, in, 0.04 * R, 0.13 * R, std::max(0.8, R * 0.005), std::max(2.2, R * 0.026),
+              kWhiteInk, 0.5);
   Gleam(cr, d, R - bw, 0.22);
   Brass(cr, d, R, bw);
   CentreDot(cr, d, std::max(2.5, 0.04 * R), kBrassLight, 0.5);
@@ -311,33 +357,45 @@ void Enamel(cairo_t* cr, const Dial& d, const Fonts& fonts, bool cream) {
   Rgb rim = cream ? Rgb{224, 208, 170} : Rgb{226, 224, 214};
   CairoPattern g(cairo_pattern_create_radial(d.cx - 0.2 * R, d.cy - 0.25 * R, 0, d.cx, d.cy, R));
   cairo_pattern_add_color_stop_rgb(g, 0, mid.r / 255, mid.g / 255, mid.b / 255);
-  cairo_pattern_add_color_stop_rgb(g, 0.75, (mid.r + rim.r) / 510, (mid.g + rim.g) / 510, (mid.b + rim.b) / 510);
+  cairo_pattern_add_color_stop_rgb(g, 0.75, (mid.r + rim.r) / 510, (mid.g + rim.g) / 510,
+                                   (mid.b + rim.b) / 510);
   cairo_pattern_add_color_stop_rgb(g, 1, rim.r / 255, rim.g / 255, rim.b / 255);
   cairo_new_path(cr);
   Circle(cr, d, R - bw + 0.5);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   double track = R - bw - 3, t = std::max(4.0, 0.06 * R);
-  Inked(cr, [&] { Circle(cr, d, track); Circle(cr, d, track - t); }, kBlackInk, std::max(0.7, R * 0.005), 0);
+  Inked(
+      cr,
+      [&] {
+        Circle(cr, d, track);
+        Circle(cr, d, track - t);
+      },
+      kBlackInk, std::max(0.7, R * 0.005), 0);
   MinuteTicks(cr, d, track, t, t, std::max(0.7, R * 0.005), std::max(1.4, R * 0.014), kBlackInk, 0);
   bool small = R < 75;
   double s = std::clamp(0.17 * R, 9.0, 36.0);
   if (d.numerals == Numerals::kRoman)
-    NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0.4}, track - t - 3 - 0.62 * s, true, small, kBlackInk, 0);
+    NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0.4}, track - t - 3 - 0.62 * s, true,
+                small, kBlackInk, 0);
   else
-    NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s * 1.1, 0, true}, track - t - 3 - 0.62 * s, false, small,
-                kBlackInk, 0);
+    NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s * 1.1, 0, true},
+                track - t - 3 - 0.62 * s, false, small, kBlackInk, 0);
   if (cream && R > 140) {
     // A fine inner circle and a ring of stars, as on a large regulator dial.
     double inner = track - t - 8 - 1.3 * s;
-    Inked(cr, [&] { Circle(cr, d, inner); }, kBlackInk, 0.8, 0);
-    Inked(cr, [&] {
-      for (int h = 0; h < 12; ++h) {
-        Point p = Polar(d, HourAngle(h) + kPi / 12, inner - 6);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, p.x, p.y, 1.6, 0, 2 * kPi);
-      }
-    }, Rgb{150, 36, 28}, 0, 0);
+    Inked(
+        cr, [&] { Circle(cr, d, inner); }, kBlackInk, 0.8, 0);
+    Inked(
+        cr,
+        [&] {
+          for (int h = 0; h < 12; ++h) {
+            Point p = Polar(d, HourAngle(h) + kPi / 12, inner - 6);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, p.x, p.y, 1.6, 0, 2 * kPi);
+          }
+        },
+        Rgb{150, 36, 28}, 0, 0);
   }
   Brass(cr, d, R, bw);
   CentreDot(cr, d, std::max(2.0, 0.035 * R), kBlackInk, 0);
@@ -374,14 +432,25 @@ void Skeleton(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   cairo_restore(cr);
   for (int q = 0; q < 4; ++q) bronze([&] { Bar(cr, d, q * kPi / 2, boss * 0.8, inner + 1, bw); });
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  bronze([&] { Circle(cr, d, R - 0.5); Circle(cr, d, inner); });
+  bronze([&] {
+    Circle(cr, d, R - 0.5);
+    Circle(cr, d, inner);
+  });
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  Inked(cr, [&] { Circle(cr, d, R - 0.22 * cw); Circle(cr, d, inner + 0.22 * cw); }, kGold, std::max(0.7, R * 0.005), 0);
+  Inked(
+      cr,
+      [&] {
+        Circle(cr, d, R - 0.22 * cw);
+        Circle(cr, d, inner + 0.22 * cw);
+      },
+      kGold, std::max(0.7, R * 0.005), 0);
   // Open numerals: outlines only, the bronze showing inside them.
   double s = 0.62 * cw;
-  NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0.6}, R - cw / 2, true, false, kWhiteInk, 0, std::max(0.9, R * 0.0065));
+  NumeralRing(cr, d, Figures(d.numerals), {fonts.regular, s, 0.6}, R - cw / 2, true, false,
+              kWhiteInk, 0, std::max(0.9, R * 0.0065));
   // The boss.
-  CairoPattern g(cairo_pattern_create_radial(d.cx - boss * 0.35, d.cy - boss * 0.4, 0, d.cx, d.cy, boss));
+  CairoPattern g(
+      cairo_pattern_create_radial(d.cx - boss * 0.35, d.cy - boss * 0.4, 0, d.cx, d.cy, boss));
   cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.86, 0.6);
   cairo_pattern_add_color_stop_rgb(g, 0.6, 0.66, 0.5, 0.26);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.22, 0.12);
@@ -392,7 +461,8 @@ void Skeleton(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   SetColor(cr, kBlackInk, 0.8);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
-  Inked(cr, [&] { Circle(cr, d, boss * 0.3); }, kBlackInk, 0, 0);
+  Inked(
+      cr, [&] { Circle(cr, d, boss * 0.3); }, kBlackInk, 0, 0);
 }
 
 void Lens(cairo_t* cr, const Dial& d, const Fonts&) {
@@ -406,21 +476,27 @@ void Lens(cairo_t* cr, const Dial& d, const Fonts&) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   double out = R - 0.07 * R - 2;
-  Inked(cr, [&] {
-    for (int m = 0; m < 60; ++m)
-      if (m % 5) Bar(cr, d, m * kPi / 30, out - 0.05 * R, out, std::max(0.8, R * 0.008));
-  }, kBlackInk, 0, 0);
-  Inked(cr, [&] {
-    double w = std::max(3.0, 0.06 * R), len = 0.17 * R;
-    for (int h = 0; h < 12; ++h) {
-      if (h == 0) {
-        Bar(cr, d, -w * 0.8 / out, out - len, out, w);
-        Bar(cr, d, w * 0.8 / out, out - len, out, w);
-      } else {
-        Bar(cr, d, HourAngle(h), out - len * (h % 3 ? 0.8 : 1.0), out, w);
-      }
-    }
-  }, kBlackInk, 0, 0.25);
+  Inked(
+      cr,
+      [&] {
+        for (int m = 0; m < 60; ++m)
+          if (m % 5) Bar(cr, d, m * kPi / 30, out - 0.05 * R, out, std::max(0.8, R * 0.008));
+      },
+      kBlackInk, 0, 0);
+  Inked(
+      cr,
+      [&] {
+        double w = std::max(3.0, 0.06 * R), len = 0.17 * R;
+        for (int h = 0; h < 12; ++h) {
+          if (h == 0) {
+            Bar(cr, d, -w * 0.8 / out, out - len, out, w);
+            Bar(cr, d, w * 0.8 / out, out - len, out, w);
+          } else {
+            Bar(cr, d, HourAngle(h), out - len * (h % 3 ? 0.8 : 1.0), out, w);
+          }
+        }
+      },
+      kBlackInk, 0, 0.25);
   Gleam(cr, d, R, 0.35);
   cairo_new_path(cr);
   Circle(cr, d, R - 1.2);
@@ -437,7 +513,8 @@ void FreeNumerals(cairo_t* cr, const Dial& d, const Fonts& fonts) {
   TextStyle style{fonts.regular, s, roman ? 1.0 : 0.0, true};
   for (int h = 0; h < 12; ++h) {
     // Scattered a little, as if set down by hand.
-    double jr = (Random01(d.face, h, 401) - 0.5) * 0.25 * band, ja = (Random01(d.face, h, 402) - 0.5) * 0.06;
+    double jr = (Random01(d.face, h, 401) - 0.5) * 0.25 * band,
+           ja = (Random01(d.face, h, 402) - 0.5) * 0.06;
     double spin = (Random01(d.face, h, 403) - 0.5) * 0.35;
     double angle = HourAngle(h) + ja;
     Point p = Polar(d, angle, d.reach + band * 0.5 + jr);

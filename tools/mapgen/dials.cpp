@@ -19,11 +19,16 @@ const FaceDial& FaceDialOf(int face) {
   using S = DialStyle;
   constexpr Numerals A = Numerals::kArabic, R = Numerals::kRoman, N = Numerals::kNone;
   static const FaceDial kFaces[kClockFaceCount] = {
-      {S::kTickRing, N},     {S::kArabicRing, A}, {S::kWhiteEnamel, A}, {S::kCreamEnamel, R}, {S::kGlass, N},        // 1-5
-      {S::kCreamEnamel, R},  {S::kSkeleton, R},   {S::kRomanRing, R},   {S::kDotRing, N},     {S::kTickRing, N},     // 6-10
-      {S::kLens, N},         {S::kGlass, N},      {S::kRomanRing, R},   {S::kSkeleton, R},    {S::kWhiteEnamel, A},  // 11-15
-      {S::kFreeNumerals, A}, {S::kArabicRing, A}, {S::kDotRing, N},     {S::kTickRing, N},    {S::kGlass, N},        // 16-20
-      {S::kLens, N},         {S::kFreeNumerals, R}, {S::kArabicRing, A}, {S::kSkeleton, R},   {S::kCreamEnamel, R},  // 21-25
+      {S::kTickRing, N},     {S::kArabicRing, A},   {S::kWhiteEnamel, A},
+      {S::kCreamEnamel, R},  {S::kGlass, N},  // 1-5
+      {S::kCreamEnamel, R},  {S::kSkeleton, R},     {S::kRomanRing, R},
+      {S::kDotRing, N},      {S::kTickRing, N},  // 6-10
+      {S::kLens, N},         {S::kGlass, N},        {S::kRomanRing, R},
+      {S::kSkeleton, R},     {S::kWhiteEnamel, A},  // 11-15
+      {S::kFreeNumerals, A}, {S::kArabicRing, A},   {S::kDotRing, N},
+      {S::kTickRing, N},     {S::kGlass, N},  // 16-20
+      {S::kLens, N},         {S::kFreeNumerals, R}, {S::kArabicRing, A},
+      {S::kSkeleton, R},     {S::kCreamEnamel, R},  // 21-25
   };
   if (face < 1 || face > kClockFaceCount) throw std::out_of_range("no such face");
   return kFaces[face - 1];
@@ -39,7 +44,8 @@ std::vector<Dial> LayoutDials(int width, int height) {
   std::vector<Dial> dials;
   for (int i = 0; i < kClockFaceCount; ++i) {
     const TClockFace& f = ClockFaces[size_t(i)];
-    Dial d{i + 1, double(f.CenterX), double(f.CenterY), FaceReach(f), 0, StyleOfFace(i + 1), NumeralsOfFace(i + 1)};
+    Dial d{i + 1, double(f.CenterX),  double(f.CenterY),    FaceReach(f),
+           0,     StyleOfFace(i + 1), NumeralsOfFace(i + 1)};
     const DialLook& look = LookOf(d.style);
     d.radius = d.reach + (look.pad + look.pad_per_reach * d.reach);
     dials.push_back(d);

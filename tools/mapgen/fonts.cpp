@@ -5,8 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <stdexcept>
 #include <sys/stat.h>
+#include <stdexcept>
 
 namespace mapgen {
 
@@ -31,20 +31,25 @@ const cairo_user_data_key_t kFaceKey{};
 CairoFontFace Load(const char* file, const char* family, const char* style) {
   std::string path = FindFontFile(file, family, style);
   if (path.empty())
-    throw std::runtime_error(std::string("font ") + file + " (" + family + " " + style +
-                             ") not found under /usr/share/fonts; install fonts-ebgaramond and fonts-ebgaramond-extra");
+    throw std::runtime_error(
+        std::string("font ") + file + " (" + family + " " + style +
+        ") not found under /usr/share/fonts; install fonts-ebgaramond and fonts-ebgaramond-extra");
   FT_Face face = nullptr;
-  if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) throw std::runtime_error("cannot load font " + path);
+  if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0)
+    throw std::runtime_error("cannot load font " + path);
   CairoFontFace cf(cairo_ft_font_face_create_for_ft_face(face, 0));
   // The FreeType face lives as long as cairo's face does.
-  cairo_font_face_set_user_data(cf, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+  cairo_font_face_set_user_data(cf, &kFaceKey, face,
+                                [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
   return cf;
 }
 
 }  // namespace
 
-std::string FindFontFile(const std::string& file_name, const std::string& family, const std::string& style) {
-  const char* dirs[] = {"/usr/share/fonts/opentype/ebgaramond/", "/usr/share/fonts/truetype/ebgaramond/"};
+std::string FindFontFile(const std::string& file_name, const std::string& family,
+                         const std::string& style) {
+  const char* dirs[] = {"/usr/share/fonts/opentype/ebgaramond/",
+                        "/usr/share/fonts/truetype/ebgaramond/"};
   for (const char* d : dirs) {
     std::string p = std::string(d) + file_name;
     if (Exists(p)) return p;
@@ -59,7 +64,8 @@ std::string FindFontFile(const std::string& file_name, const std::string& family
   FcFontSet* set = FcFontList(nullptr, pat, props);
   if (set && set->nfont > 0) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(set->fonts[0], FC_FILE, 0, &file) == FcResultMatch) found = reinterpret_cast<char*>(file);
+    if (FcPatternGetString(set->fonts[0], FC_FILE, 0, &file) == FcResultMatch)
+      found = reinterpret_cast<char*>(file);
   }
   if (set) FcFontSetDestroy(set);
   FcObjectSetDestroy(props);

@@ -22,6 +22,7 @@ void ReleaseFonts(Fonts& fonts);
 
 // Finds a font file: the fixed install paths of the Debian packages first,
 // then fontconfig. Returns "" when there is none.
-std::string FindFontFile(const std::string& file_name, const std::string& family, const std::string& style);
+std::string FindFontFile(const std::string& file_name, const std::string& family,
+                         const std::string& style);
 
 }  // namespace mapgen

@@ -20,7 +20,8 @@ World LoadWorld(const std::string& atlas_dir, int palette_size) {
   w.topology = LoadTopology(atlas_dir + "/countries-50m.json");
   auto take = [&](const char* name) {
     auto it = w.topology.objects.find(name);
-    if (it == w.topology.objects.end()) throw std::runtime_error(std::string("world-atlas has no object ") + name);
+    if (it == w.topology.objects.end())
+      throw std::runtime_error(std::string("world-atlas has no object ") + name);
     return it->second;
   };
   w.countries = take("countries");
@@ -102,7 +103,9 @@ static void Edt1d(const double* f, int n, double* d, int* v, double* z) {
   v[0] = 0;
   z[0] = -inf;
   z[1] = inf;
-  auto cross = [&](int q, int p) { return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * (q - p)); };
+  auto cross = [&](int q, int p) {
+    return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * (q - p));
+  };
   for (int q = 1; q < n; ++q) {
     double s = cross(q, v[k]);
     while (s <= z[k]) {
@@ -128,7 +131,8 @@ std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int wi
   for (size_t i = 0; i < grid.size(); ++i) grid[i] = feature[i] ? 0.0 : far;
   // Columns first, then rows; each line is independent.
   ParallelRows(width, [&](int x) {
-    std::vector<double> f(static_cast<size_t>(height)), d(static_cast<size_t>(height)), z(static_cast<size_t>(height) + 1);
+    std::vector<double> f(static_cast<size_t>(height)), d(static_cast<size_t>(height)),
+        z(static_cast<size_t>(height) + 1);
     std::vector<int> v(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) f[size_t(y)] = grid[size_t(y) * width + x];
     Edt1d(f.data(), height, d.data(), v.data(), z.data());
@@ -140,7 +144,8 @@ std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int wi
     std::vector<int> v(static_cast<size_t>(width));
     const double* row = &grid[size_t(y) * width];
     Edt1d(row, width, d.data(), v.data(), z.data());
-    for (int x = 0; x < width; ++x) out[size_t(y) * width + x] = float(std::sqrt(std::min(d[size_t(x)], far)));
+    for (int x = 0; x < width; ++x)
+      out[size_t(y) * width + x] = float(std::sqrt(std::min(d[size_t(x)], far)));
   });
   return out;
 }
@@ -148,7 +153,8 @@ std::vector<float> DistanceTransform(const std::vector<uint8_t>& feature, int wi
 namespace {
 
 // Land coverage 0..255 (antialiased), at `scale` pixels to the unit.
-std::vector<uint8_t> RasterLand(const World& world, const Projection& proj, int width, int height, int scale) {
+std::vector<uint8_t> RasterLand(const World& world, const Projection& proj, int width, int height,
+                                int scale) {
   CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
   if (scale != 1) cairo_surface_set_device_scale(mask, scale, scale);
   {
@@ -162,12 +168,14 @@ std::vector<uint8_t> RasterLand(const World& world, const Projection& proj, int 
   const unsigned char* data = cairo_image_surface_get_data(mask);
   int stride = cairo_image_surface_get_stride(mask);
   for (int y = 0; y < height; ++y)
-    std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width, &land[size_t(y) * width]);
+    std::copy(data + size_t(y) * stride, data + size_t(y) * stride + width,
+              &land[size_t(y) * width]);
   return land;
 }
 
 // Country index per pixel, -1 for sea.
-std::vector<int16_t> RasterCountries(const World& world, const Projection& proj, int width, int height, int scale) {
+std::vector<int16_t> RasterCountries(const World& world, const Projection& proj, int width,
+                                     int height, int scale) {
   CairoSurface ids(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (scale != 1) cairo_surface_set_device_scale(ids, scale, scale);
   {
@@ -178,7 +186,8 @@ std::vector<int16_t> RasterCountries(const World& world, const Projection& proj,
     cairo_paint(cr);
     for (size_t c = 0; c < world.countries.size(); ++c) {
       uint32_t id = uint32_t(c + 1);
-      cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0, (id & 255) / 255.0);
+      cairo_set_source_rgb(cr, ((id >> 16) & 255) / 255.0, ((id >> 8) & 255) / 255.0,
+                           (id & 255) / 255.0);
       AddShapePath(cr, proj, world.countries[c], true);
       cairo_fill(cr);
     }
@@ -189,14 +198,16 @@ std::vector<int16_t> RasterCountries(const World& world, const Projection& proj,
   int stride = cairo_image_surface_get_stride(ids);
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-    for (int x = 0; x < width; ++x) country[size_t(y) * width + x] = int16_t(int(row[x] & 0xFFFFFF) - 1);
+    for (int x = 0; x < width; ++x)
+      country[size_t(y) * width + x] = int16_t(int(row[x] & 0xFFFFFF) - 1);
   }
   return country;
 }
 
 // A field of the coarse rasters read at the fine pixels: bilinear between
 // the coarse samples, each of which stands at its pixel's index in units.
-std::vector<float> Finer(const std::vector<float>& coarse, int cw, int ch, int width, int height, int scale) {
+std::vector<float> Finer(const std::vector<float>& coarse, int cw, int ch, int width, int height,
+                         int scale) {
   std::vector<float> fine(size_t(width) * height);
   ParallelRows(height, [&](int y) {
     float fy = std::clamp((y + 0.5f) / float(scale) - 0.5f, 0.f, float(ch - 1));
@@ -239,7 +250,8 @@ Geography Rasterize(const World& world, const Projection& proj, int width, int h
         size_t j = g.Index(xx, yy);
         return !is_land[j] || g.country[j] != c;
       };
-      if (differs(x + 1, y) || differs(x - 1, y) || differs(x, y + 1) || differs(x, y - 1)) is_edge[i] = 1;
+      if (differs(x + 1, y) || differs(x - 1, y) || differs(x, y + 1) || differs(x, y - 1))
+        is_edge[i] = 1;
     }
   g.to_land = DistanceTransform(is_land, width, height);
   g.to_sea = DistanceTransform(is_sea, width, height);

@@ -29,11 +29,11 @@ std::vector<int> TintCountries(const std::vector<Shape>& countries, int palette_
 // Rasters of the canvas's pixels; the distances are in picture units.
 struct Geography {
   int width = 0, height = 0;
-  std::vector<uint8_t> land;        // land coverage 0..255 (antialiased)
-  std::vector<int16_t> country;     // country index, -1 for sea
-  std::vector<float> to_land;       // sea pixels: distance to the coast
-  std::vector<float> to_sea;        // land pixels: distance to the coast
-  std::vector<float> to_border;     // land pixels: distance to a border or coast
+  std::vector<uint8_t> land;     // land coverage 0..255 (antialiased)
+  std::vector<int16_t> country;  // country index, -1 for sea
+  std::vector<float> to_land;    // sea pixels: distance to the coast
+  std::vector<float> to_sea;     // land pixels: distance to the coast
+  std::vector<float> to_border;  // land pixels: distance to a border or coast
 
   size_t Index(int x, int y) const { return size_t(y) * size_t(width) + size_t(x); }
   bool IsLand(int x, int y) const { return land[Index(x, y)] >= 128; }

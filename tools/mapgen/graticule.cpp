@@ -18,8 +18,10 @@ void Parallel(cairo_t* cr, const Projection& proj, double lat) {
 void Meridian(cairo_t* cr, const Projection& proj, double lon) {
   for (int k = 0; k <= 180; ++k) {
     Point p = proj.Forward(lon, 90.0 - k);
-    if (k == 0) cairo_move_to(cr, p.x, p.y);
-    else cairo_line_to(cr, p.x, p.y);
+    if (k == 0)
+      cairo_move_to(cr, p.x, p.y);
+    else
+      cairo_line_to(cr, p.x, p.y);
   }
 }
 
@@ -30,7 +32,8 @@ std::vector<Point> EllipseByArc(const Projection& proj, double a, double b, int 
   std::vector<double> len(fine + 1, 0.0);
   for (int i = 1; i <= fine; ++i) {
     double t0 = 2 * kPi * (i - 1) / fine, t1 = 2 * kPi * i / fine;
-    len[size_t(i)] = len[size_t(i - 1)] + std::hypot(a * (std::cos(t1) - std::cos(t0)), b * (std::sin(t1) - std::sin(t0)));
+    len[size_t(i)] = len[size_t(i - 1)] + std::hypot(a * (std::cos(t1) - std::cos(t0)),
+                                                     b * (std::sin(t1) - std::sin(t0)));
   }
   std::vector<Point> out;
   size_t j = 0;
@@ -88,8 +91,10 @@ void PaintGraticule(Canvas& canvas, const Projection& proj) {
   double span = (proj.cx - w.x) * 2;
   for (int k = 0; k < 72; ++k) {
     double x0 = w.x + span * k / 72.0;
-    if (k % 2 == 0) SetColor(cr, ink::kRed, 0.9);
-    else SetColor(cr, ink::kPaper, 0.9);
+    if (k % 2 == 0)
+      SetColor(cr, ink::kRed, 0.9);
+    else
+      SetColor(cr, ink::kPaper, 0.9);
     cairo_rectangle(cr, x0, proj.cy - half, span / 72.0, 2 * half);
     cairo_fill(cr);
   }

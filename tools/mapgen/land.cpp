@@ -10,7 +10,8 @@ namespace mapgen {
 
 namespace {
 
-Rgb LandColor(const Canvas& canvas, const Geography& geo, const World& world, int x, int y, double lat) {
+Rgb LandColor(const Canvas& canvas, const Geography& geo, const World& world, int x, int y,
+              double lat) {
   size_t i = geo.Index(x, y);
   float fx = canvas.Sample(x), fy = canvas.Sample(y);
   int scale = canvas.scale();
@@ -21,7 +22,8 @@ Rgb LandColor(const Canvas& canvas, const Geography& geo, const World& world, in
   float band = geo.to_border[i];
   float blot = Fbm(fx / 70.f, fy / 70.f, 3, 201, 0);
   float wash = 0.42f + 0.14f * blot + 0.40f * Smoothstep(11.f, 2.f, band);
-  Rgb paper = ink::kPaper * (1.f + 0.08f * (Random01(x, y, 202) - 0.5f) + 0.04f * Fbm(fx / 30.f, fy / 30.f, 2, 206, 0));
+  Rgb paper = ink::kPaper * (1.f + 0.08f * (Random01(x, y, 202) - 0.5f) +
+                             0.04f * Fbm(fx / 30.f, fy / 30.f, 2, 206, 0));
   Rgb col = Multiply(paper, Mix(Rgb{255, 255, 255}, tint, Clamp01(wash)));
 
   // Relief hatching: diagonal lines where the "ground" noise rises, crossed
@@ -38,7 +40,8 @@ Rgb LandColor(const Canvas& canvas, const Geography& geo, const World& world, in
 
   // Stipple shading along the coast, thinning inland.
   float to_sea = geo.to_sea[i];
-  if (to_sea < 18.f && Random01(x, y, 204) < 0.55f * std::exp(-to_sea / 5.f)) col = Mix(col, ink::kEngraving, 0.5f);
+  if (to_sea < 18.f && Random01(x, y, 204) < 0.55f * std::exp(-to_sea / 5.f))
+    col = Mix(col, ink::kEngraving, 0.5f);
   return col;
 }
 

@@ -13,10 +13,10 @@ enum class Cut { kCapitals, kItalic, kSmallCaps };
 
 struct Name {
   const char* text;
-  double x, y;    // centre, picture pixels (kept clear of the dials)
+  double x, y;  // centre, picture pixels (kept clear of the dials)
   double size;
   double tracking;
-  double angle;   // radians, 0 = level
+  double angle;  // radians, 0 = level
   Cut cut;
 };
 
@@ -71,8 +71,10 @@ void Cartouche(cairo_t* cr, double x0, double y0, double x1, double y1) {
     for (int i = 0; i <= 80; ++i) {
       double a = turn * i * 0.12, r = 15 * (1 - i / 95.0);
       double px = cx + dir * r * std::cos(a), py = cy + r * std::sin(a);
-      if (i == 0) cairo_move_to(cr, px, py);
-      else cairo_line_to(cr, px, py);
+      if (i == 0)
+        cairo_move_to(cr, px, py);
+      else
+        cairo_line_to(cr, px, py);
     }
   };
   double ym = (y0 + y1) / 2;

@@ -16,7 +16,9 @@ uint32_t Hash3(int32_t x, int32_t y, uint32_t seed) {
   return h;
 }
 
-float Random01(int32_t x, int32_t y, uint32_t seed) { return (Hash3(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+float Random01(int32_t x, int32_t y, uint32_t seed) {
+  return (Hash3(x, y, seed) >> 8) * (1.0f / 16777216.0f);
+}
 
 static float Lattice(int32_t x, int32_t y, uint32_t seed, int period) {
   if (period > 0) {

@@ -14,9 +14,26 @@ namespace {
 
 // The chains as rough lines of longitude and latitude.
 const std::vector<std::vector<GeoPoint>> kRanges = {
-    {{-150, 62}, {-140, 61}, {-132, 58}, {-125, 54}, {-118, 50}, {-113, 45}, {-109, 40}, {-106, 35}, {-105, 31}},
+    {{-150, 62},
+     {-140, 61},
+     {-132, 58},
+     {-125, 54},
+     {-118, 50},
+     {-113, 45},
+     {-109, 40},
+     {-106, 35},
+     {-105, 31}},
     {{-106, 28}, {-103, 23}, {-99, 19}},
-    {{-76, 9}, {-77, 3}, {-78, -3}, {-75, -11}, {-70, -17}, {-68, -24}, {-70, -31}, {-71, -39}, {-72, -47}, {-72, -52}},
+    {{-76, 9},
+     {-77, 3},
+     {-78, -3},
+     {-75, -11},
+     {-70, -17},
+     {-68, -24},
+     {-70, -31},
+     {-71, -39},
+     {-72, -47},
+     {-72, -52}},
     {{-84, 34}, {-80, 37}, {-77, 40}, {-73, 43}, {-69, 46}},
     {{6, 44.5}, {8, 46}, {11, 47}, {14, 47}},
     {{-1.5, 43}, {2, 42.6}},
@@ -97,21 +114,28 @@ void PaintMountains(Canvas& canvas, const Projection& proj, const Geography& geo
   int n = 0;
   for (const auto& range : kRanges)
     for (size_t i = 0; i + 1 < range.size(); ++i) {
-      Point a = proj.Forward(range[i].lon, range[i].lat), b = proj.Forward(range[i + 1].lon, range[i + 1].lat);
+      Point a = proj.Forward(range[i].lon, range[i].lat),
+            b = proj.Forward(range[i + 1].lon, range[i + 1].lat);
       double len = std::hypot(b.x - a.x, b.y - a.y);
       int steps = std::max(1, int(len / 13));
       for (int k = 0; k < steps; ++k, ++n) {
         double t = (k + Random01(n, 1, 501) * 0.6) / steps;
         double side = (Random01(n, 2, 501) - 0.5) * 10;
-        Hill m{a.x + (b.x - a.x) * t + side * 0.3, a.y + (b.y - a.y) * t + side, 12 + 8 * Random01(n, 3, 501), {}};
+        Hill m{a.x + (b.x - a.x) * t + side * 0.3,
+               a.y + (b.y - a.y) * t + side,
+               12 + 8 * Random01(n, 3, 501),
+               {}};
         int px = int(m.x), py = int(m.y);
-        if (px < 0 || py < 0 || px >= geo.width || py >= geo.height || geo.to_sea[geo.Index(px, py)] < 4) continue;
+        if (px < 0 || py < 0 || px >= geo.width || py >= geo.height ||
+            geo.to_sea[geo.Index(px, py)] < 4)
+          continue;
         m.ground = UnitColour(canvas, px, std::max(0, py - int(m.h / 2)));
         hills.push_back(m);
       }
     }
   // Back to front, so the nearer hills overlap the farther ones.
-  std::stable_sort(hills.begin(), hills.end(), [](const Hill& p, const Hill& q) { return p.y < q.y; });
+  std::stable_sort(hills.begin(), hills.end(),
+                   [](const Hill& p, const Hill& q) { return p.y < q.y; });
   CairoContext cr(cairo_create(canvas.surface()));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (const Hill& m : hills) DrawHill(cr, m);
@@ -256,7 +280,8 @@ static void Rose(cairo_t* cr, const Fonts& fonts, double cx, double cy, double r
     if (k % 2) point(k * kPi / 8, r * 0.5, r * 0.05, Rgb{120, 130, 96}, paper);
   for (int k = 0; k < 8; ++k)
     if (k % 2) point(k * kPi / 4, r * 0.68, r * 0.08, Rgb{70, 86, 112}, paper);
-  for (int k = 0; k < 4; ++k) point(k * kPi / 2, r * 1.0, r * 0.11, k == 0 ? ink::kRed : ink::kEngraving, paper);
+  for (int k = 0; k < 4; ++k)
+    point(k * kPi / 2, r * 1.0, r * 0.11, k == 0 ? ink::kRed : ink::kEngraving, paper);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r * 0.06, 0, 2 * kPi);
   SetColor(cr, Rgb{212, 180, 104});

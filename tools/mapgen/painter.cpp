@@ -20,7 +20,8 @@ void PaintMap(Canvas& canvas, const std::string& atlas_dir) {
   const Projection proj = PictureProjection(canvas.unit_width(), canvas.unit_height());
   World world = LoadWorld(atlas_dir, ink::kTintCount);
   const Geography coarse = Rasterize(world, proj, canvas.unit_width(), canvas.unit_height());
-  const Geography fine = canvas.scale() == 1 ? Geography{} : Refine(coarse, world, proj, canvas.scale());
+  const Geography fine =
+      canvas.scale() == 1 ? Geography{} : Refine(coarse, world, proj, canvas.scale());
   const Geography& geo = canvas.scale() == 1 ? coarse : fine;
   canvas.Flush();
   PaintSea(canvas, proj, geo);

@@ -44,7 +44,8 @@ void PaintSea(Canvas& canvas, const Projection& proj, const Geography& geo) {
       // Horizontal engraving, slightly wavering as a burin line does.
       float wy = fy + 1.1f * Fbm(fx / 180.f, fy / 40.f, 2, 103, 0);
       float off = std::fabs(wy / 3.2f - std::round(wy / 3.2f)) * 3.2f;
-      float hatch = LineCover(0.9f, off, scale) * (0.55f + 0.45f * Fbm(fx / 90.f, fy / 90.f, 2, 104, 0));
+      float hatch =
+          LineCover(0.9f, off, scale) * (0.55f + 0.45f * Fbm(fx / 90.f, fy / 90.f, 2, 104, 0));
       c = Mix(c, ink::kSeaLine, 0.10f * hatch);
       // Shore lines with a little tremble of the hand.
       float wobble = 0.7f * ValueNoise(fx / 9.f, fy / 9.f, 105);

@@ -18,9 +18,12 @@ std::vector<std::string> Letters(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     size_t n = 1;
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
+    if (c >= 0xF0)
+      n = 4;
+    else if (c >= 0xE0)
+      n = 3;
+    else if (c >= 0xC0)
+      n = 2;
     out.push_back(text.substr(i, n));
     i += n;
   }
@@ -49,13 +52,15 @@ CairoScaledFont LayoutFont(cairo_t* cr) {
   cairo_surface_get_font_options(cairo_get_target(cr), options);
   cairo_get_font_options(cr, own);
   cairo_font_options_merge(options, own);
-  return CairoScaledFont(cairo_scaled_font_create(cairo_get_font_face(cr), &font_matrix, &ctm, options));
+  return CairoScaledFont(
+      cairo_scaled_font_create(cairo_get_font_face(cr), &font_matrix, &ctm, options));
 }
 
 // The glyph of one letter in the current font; digits may take the
 // font's lining alternates, found by glyph name.
 Glyph GlyphOf(cairo_t* cr, const std::string& letter, bool lining) {
-  static const char* const kDigits[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  static const char* const kDigits[10] = {"zero", "one", "two",   "three", "four",
+                                          "five", "six", "seven", "eight", "nine"};
   CairoScaledFont font = LayoutFont(cr);
   Glyph g{0, 0};
   bool found = false;
@@ -73,8 +78,9 @@ Glyph GlyphOf(cairo_t* cr, const std::string& letter, bool lining) {
   if (!found) {
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, letter.c_str(), int(letter.size()), &glyphs, &count, nullptr,
-                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, letter.c_str(), int(letter.size()), &glyphs,
+                                         &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
         count > 0)
       g.index = glyphs[0].index;
     cairo_glyph_free(glyphs);
@@ -107,7 +113,8 @@ double TextWidth(cairo_t* cr, const TextStyle& style, const std::string& text) {
   return letters.empty() ? 0 : w - style.tracking;
 }
 
-void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double x, double y, double angle) {
+void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double x, double y,
+              double angle) {
   double w = TextWidth(cr, style, text);
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -121,8 +128,8 @@ void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, doub
   cairo_restore(cr);
 }
 
-void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double cx, double cy, double radius,
-                 double angle, bool inside) {
+void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double cx, double cy,
+                 double radius, double angle, bool inside) {
   double w = TextWidth(cr, style, text);
   double base = CapHalf(cr);
   double dir = inside ? -1 : 1;

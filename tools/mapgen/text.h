@@ -18,12 +18,13 @@ double TextWidth(cairo_t* cr, const TextStyle& style, const std::string& text);
 
 // Adds the glyph outlines of the text, centred on (x, y) (the middle of the
 // capitals' height), turned by `angle` radians, to the current path.
-void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double x, double y, double angle = 0);
+void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double x, double y,
+              double angle = 0);
 
 // Adds the text along a circle around (cx, cy): centred at `angle` (radians,
 // clockwise from up), letters upright to the circle; with `inside` the
 // letters read along the bottom of the circle instead of the top.
-void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double cx, double cy, double radius,
-                 double angle, bool inside = false);
+void ArcTextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double cx, double cy,
+                 double radius, double angle, bool inside = false);
 
 }  // namespace mapgen

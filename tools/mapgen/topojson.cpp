@@ -42,13 +42,15 @@ std::vector<std::vector<GeoPoint>> DecodeArcs(const json& topo) {
 
 // A ring lists arc indices; ~i (negative) walks arc i backwards. Consecutive
 // arcs share their end point, which is kept once.
-Ring StitchRing(const json& refs, const std::vector<std::vector<GeoPoint>>& arcs, std::vector<int>& used) {
+Ring StitchRing(const json& refs, const std::vector<std::vector<GeoPoint>>& arcs,
+                std::vector<int>& used) {
   Ring ring;
   for (const json& r : refs) {
     int i = r.get<int>();
     bool reversed = i < 0;
     int index = reversed ? ~i : i;
-    if (index < 0 || size_t(index) >= arcs.size()) throw std::runtime_error("arc index out of range");
+    if (index < 0 || size_t(index) >= arcs.size())
+      throw std::runtime_error("arc index out of range");
     used.push_back(index);
     const auto& arc = arcs[size_t(index)];
     size_t n = arc.size();
@@ -61,21 +63,25 @@ Ring StitchRing(const json& refs, const std::vector<std::vector<GeoPoint>>& arcs
   return ring;
 }
 
-Polygon StitchPolygon(const json& rings, const std::vector<std::vector<GeoPoint>>& arcs, std::vector<int>& used) {
+Polygon StitchPolygon(const json& rings, const std::vector<std::vector<GeoPoint>>& arcs,
+                      std::vector<int>& used) {
   Polygon poly;
   for (const json& r : rings) poly.push_back(StitchRing(r, arcs, used));
   return poly;
 }
 
-void AddGeometry(const json& g, const std::vector<std::vector<GeoPoint>>& arcs, std::vector<Shape>& out) {
-  std::string type = g.contains("type") && g["type"].is_string() ? g["type"].get<std::string>() : "";
+void AddGeometry(const json& g, const std::vector<std::vector<GeoPoint>>& arcs,
+                 std::vector<Shape>& out) {
+  std::string type =
+      g.contains("type") && g["type"].is_string() ? g["type"].get<std::string>() : "";
   if (type == "GeometryCollection") {
     for (const json& child : g.at("geometries")) AddGeometry(child, arcs, out);
     return;
   }
   Shape s;
   if (g.contains("id")) s.id = g["id"].is_string() ? g["id"].get<std::string>() : g["id"].dump();
-  if (g.contains("properties") && g["properties"].is_object()) s.name = g["properties"].value("name", "");
+  if (g.contains("properties") && g["properties"].is_object())
+    s.name = g["properties"].value("name", "");
   if (type == "Polygon") {
     s.polygons.push_back(StitchPolygon(g.at("arcs"), arcs, s.arcs));
   } else if (type == "MultiPolygon") {

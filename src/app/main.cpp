@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/run_windows.h"
 #include "app/savInit.h"
 #include "display/HoraluxUnit.h"
 #include "saver/Horaluxscrunit1.h"
@@ -34,10 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetTitle("Horalux");
         app.CreateForm(MainForm);
         app.CreateForm(frmFullScreen);
-        // From then on the run has had the foreground, and losing it ends it.
-        frmFullScreen->OnHandOver = [] { MainForm->WatchForeground(); };
-        // Unseen, the start window's timer sleeps with the displays.
-        MainForm->OnRunSeen = [](bool seen) { frmFullScreen->SetSeen(seen); };
+        ConnectRunWindows(*MainForm, *frmFullScreen);
         MainForm->Run().Open();  // the other monitors' displays, beside MainForm
         app.Run();
         // Nothing of the run may stay in front of the window given back.

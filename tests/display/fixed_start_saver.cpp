@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/run_windows.h"
 #include "display/HoraluxUnit.h"
 #include "saver/Horaluxscrunit1.h"
 #include "saver/run_lock.h"
@@ -81,6 +82,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   app.SetTitle("Horalux");
   app.CreateForm(MainForm);
   app.CreateForm(frmFullScreen);
+  ConnectRunWindows(*MainForm, *frmFullScreen);
   // Every activation, on every monitor, starts the band there.
   TMainForm& f = *MainForm;
   f.Environment().Starts = BandStarts::Fixed(BandStart{img1Left, direction});

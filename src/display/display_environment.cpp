@@ -4,6 +4,7 @@
 
 #include "display/map_resource.h"
 #include "ui/dpi.h"
+#include "ui/resource.h"
 
 TimeOfDay SystemLocalTime() {
   SYSTEMTIME st;
@@ -28,11 +29,9 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 // A resource of the program's as it was mapped by the loader.
 MapBytes ProgramResource(int id) {
-  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
-  HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-  const void* bytes = data ? LockResource(data) : nullptr;
-  if (bytes) return MapBytes{static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res)};
-  return MapBytes{};
+  const ui::ResourceBytes bytes = ui::LoadResourceBytes(nullptr, static_cast<WORD>(id), RT_RCDATA);
+  if (bytes.empty()) return MapBytes{};
+  return MapBytes{bytes.data, bytes.size};
 }
 
 }  // namespace

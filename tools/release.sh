@@ -116,7 +116,9 @@ windows_text "$work/readme" "$work/zip/README.txt"
 windows_text "$root/LICENSE" "$work/zip/LICENSE.txt"
 windows_text "$root/THIRD-PARTY" "$work/zip/THIRD-PARTY.txt"
 chmod 644 "$work/zip/"*
-touch -d "@$SOURCE_DATE_EPOCH" "$work/zip/"*
+# A zip keeps times in two-second steps and zip rounds an odd second up,
+# which can carry the entries into the next minute: the even second below.
+touch -d "@$((SOURCE_DATE_EPOCH - SOURCE_DATE_EPOCH % 2))" "$work/zip/"*
 (cd "$work/zip" && zip -q -X -9 "$out/$zip" horalux.scr README.txt LICENSE.txt THIRD-PARTY.txt)
 
 printf 'Horalux %s, released %s\n\n%s\n' "$version" "$release_date" "$notes" >"$work/notes"

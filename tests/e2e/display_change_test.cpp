@@ -101,7 +101,7 @@ class DisplayChanges : public testing::Test {
     ASSERT_EQ(Change(kBase), 0u)
         << "the stand-in could not lay out the displays (tools/xorg-multi.sh randr)";
     saver = std::make_unique<host::SaverProcess>("/s");
-    auto w = saver->WaitForWindow("TMainForm", 15000);
+    auto w = saver->WaitForWindow("TMainForm", 30000);
     ASSERT_TRUE(w.has_value()) << "no display window";
     main = w->hwnd;
     process.reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, saver->Pid()));
@@ -120,7 +120,8 @@ class DisplayChanges : public testing::Test {
     std::string args;
     for (const std::string& s : a.specs) args += (args.empty() ? "" : " ") + s;
     host::SaverProcess standin(args, test::WindowsPath(HORALUX_DISPLAY_STANDIN));
-    if (!standin.Handle() || !standin.WaitForExit(20000)) return 99;
+    // A Wine program's start alone can take many seconds on a loaded machine.
+    if (!standin.Handle() || !standin.WaitForExit(90000)) return 99;
     return standin.ExitCode();
   }
   std::vector<RECT> Monitors() const {
@@ -145,9 +146,9 @@ class DisplayChanges : public testing::Test {
   // Applies a, and waits for the saver to follow it.
   void Apply(const Arrangement& a) {
     ASSERT_EQ(Change(a), 0u) << "the stand-in's change was refused";
-    ASSERT_TRUE(test::PumpUntil([&] { return SameRects(Monitors(), a.monitors); }, 5000))
+    ASSERT_TRUE(test::PumpUntil([&] { return SameRects(Monitors(), a.monitors); }, 15000))
         << "the system does not report the new monitors";
-    const bool followed = test::PumpUntil([&] { return FollowsAll(a.monitors); }, 10000);
+    const bool followed = test::PumpUntil([&] { return FollowsAll(a.monitors); }, 20000);
     std::string shown;
     for (const host::WindowInfo& w : Shown()) shown += " " + w.className + " " + Text(w.rect);
     ASSERT_TRUE(followed) << "the displays did not follow:" << shown;

@@ -31,8 +31,8 @@ std::string Text(const RECT& r) {
 
 struct Arrangement {
   const char* name;
-  std::vector<std::string> specs;  // DISPLAY1 (the primary) to DISPLAY4: WxH+X+Y or off
-  std::vector<RECT> monitors;      // what the desktop then has, the primary first
+  std::vector<std::string> places;  // DISPLAY1 (the primary) to DISPLAY4: WxH+X+Y or off
+  std::vector<RECT> monitors;       // what the desktop then has, the primary first
 };
 
 const Arrangement kBase{
@@ -118,7 +118,7 @@ class DisplayChanges : public testing::Test {
   // The stand-in's exit code: 0 when the system took the arrangement.
   DWORD Change(const Arrangement& a) {
     std::string args;
-    for (const std::string& s : a.specs) args += (args.empty() ? "" : " ") + s;
+    for (const std::string& s : a.places) args += (args.empty() ? "" : " ") + s;
     host::SaverProcess standin(args, test::WindowsPath(HORALUX_DISPLAY_STANDIN));
     // A Wine program's start alone can take many seconds on a loaded machine.
     if (!standin.Handle() || !standin.WaitForExit(90000)) return 99;

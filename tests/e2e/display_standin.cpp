@@ -1,7 +1,7 @@
 // Changes the monitors of the desktop through the system, as the display
 // settings would, for the display-change test: Wine 8 follows only changes
 // made through ChangeDisplaySettingsEx while a window of it is open.
-//   display_standin SPEC [SPEC ...]   SPEC per display in order: WxH+X+Y, or "off"
+//   display_standin PLACE [PLACE ...]   PLACE per display in order: WxH+X+Y, or "off"
 // The first display is the primary, at 0,0. Exit code 0 when the system took
 // it all. A program without windows (no console either), so that it takes
 // the foreground from no one.
@@ -24,7 +24,7 @@ std::vector<std::string> Displays() {
   return names;
 }
 
-int Set(int count, char** specs) {
+int Set(int count, char** places) {
   const std::vector<std::string> names = Displays();
   if (size_t(count) > names.size()) return 10 + int(names.size());
   int failed = 0;
@@ -32,9 +32,9 @@ int Set(int count, char** specs) {
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
     mode.dmFields = DM_POSITION | DM_PELSWIDTH | DM_PELSHEIGHT;
-    if (std::strcmp(specs[i], "off") != 0) {
+    if (std::strcmp(places[i], "off") != 0) {
       long w = 0, h = 0, x = 0, y = 0;
-      if (std::sscanf(specs[i], "%ldx%ld%ld%ld", &w, &h, &x, &y) != 4) return 2;
+      if (std::sscanf(places[i], "%ldx%ld%ld%ld", &w, &h, &x, &y) != 4) return 2;
       mode.dmPelsWidth = DWORD(w);
       mode.dmPelsHeight = DWORD(h);
       mode.dmPosition.x = x;

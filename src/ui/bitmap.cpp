@@ -95,13 +95,8 @@ struct Bitmap::Cell {
   bool reusable = false;
   std::vector<LineDrawing> kept;
   // What the drawings since the cell became live can have changed, in
-  // picture coordinates: all that differs from the shared pixels, so all
-  // that taking the cell away changes.
+  // picture coordinates: all that differs from the shared pixels.
   RECT drawn{0, 0, 0, 0};
-  // Taken away with its pixels kept: what that changes is reported only if
-  // other lines come (ReportChanges); the same lines again change nothing.
-  RECT unreportedGone{0, 0, 0, 0};
-  bool unreported = false;  // live again, its lines so far the kept ones: nothing reported yet
   // The shared pixels with the first snapshotLines.size() lines over them;
   // dropped when the shared pixels may change.
   std::vector<uint8_t> snapshot;
@@ -129,11 +124,11 @@ struct Bitmap::Cell {
   }
   // Ready to serve another cell, its DIB, DC and memory kept.
   void Recycle() {
-    live = filled = other = reusable = unreported = false;
+    live = filled = other = reusable = false;
     lines.clear();
     linesInBits = 0;
     kept.clear();
-    drawn = unreportedGone = RECT{0, 0, 0, 0};
+    drawn = RECT{0, 0, 0, 0};
     snapshot.clear();
     snapshotLines.clear();
     dcIndex = -1;
@@ -159,10 +154,9 @@ constexpr long long kComposeWhole = 4 * Bitmap::kCell * Bitmap::kCell;
 constexpr size_t kSpareCells = 32;
 }  // namespace
 
-Bitmap::Bitmap(BitmapObserver* observer)
-    : canvas_(static_cast<CanvasTarget*>(this)), observer_(observer) {}
+Bitmap::Bitmap() : canvas_(static_cast<CanvasTarget*>(this)) {}
 
-Bitmap::~Bitmap() { Release(false); }
+Bitmap::~Bitmap() { Release(); }
 
 Bitmap::Bitmap(Bitmap&& o) noexcept : Bitmap() { *this = std::move(o); }
 
@@ -184,14 +178,10 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   o.colors_.clear();
   palette_ = std::move(o.palette_);
   paletteDepth_ = std::exchange(o.paletteDepth_, 0);
-  unreported_ = std::exchange(o.unreported_, false);
-  // What was composed from the pixels went with them.
-  if (o.observer_) o.observer_->BitmapPixelsReplaced();
   return *this;
 }
 
-void Bitmap::Release(bool tell) {
-  if (tell && observer_) observer_->BitmapPixelsReplaced();
+void Bitmap::Release() {
   cells_.clear();  // never selected between drawings
   spare_.clear();
   liveCells_ = 0;
@@ -258,7 +248,6 @@ Bitmap::Cell& Bitmap::LiveCell(int index) {
     c.linesInBits = 0;
     c.other = false;
     c.drawn = RECT{0, 0, 0, 0};
-    c.unreported = !IsRectEmpty(&c.unreportedGone);
     ++liveCells_;
   }
   return c;
@@ -363,10 +352,6 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
   for (size_t i = 0; i < other.cells_.size(); ++i) {
     const Cell* theirs = other.cells_[i].get();
     if (!theirs || !theirs->live) continue;
-    // What this cell showed of its own goes, what theirs shows comes.
-    const Cell* before = i < cells_.size() ? cells_[i].get() : nullptr;
-    RECT changed = before && before->live ? before->drawn : RECT{0, 0, 0, 0};
-    UnionRect(&changed, &changed, &theirs->drawn);
     Cell& mine = LiveCell(int(i));
     mine.filled = theirs->filled;
     if (theirs->filled) {
@@ -379,14 +364,10 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
     mine.reusable = false;
     mine.kept.clear();
     mine.drawn = theirs->drawn;
-    Changed(changed);
   }
 }
 
 void Bitmap::MakePrivate() {
-  ReportChanges();
-  // Its pixels may be written behind its back from now on.
-  if (observer_) observer_->BitmapPixelsReplaced();
   if (!store_) return;
   RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
@@ -416,39 +397,8 @@ void Bitmap::Flatten() {
   if (liveCells_ > 0) MakePrivate();
 }
 
-void Bitmap::ChangedCell(Cell& c, const RECT& part) {
-  if (!c.unreported) return Changed(part);
-  // Other lines than the kept ones: what went and all that came since.
-  c.unreported = false;
-  RECT all;
-  UnionRect(&all, &c.unreportedGone, &c.drawn);
-  c.unreportedGone = RECT{0, 0, 0, 0};
-  Changed(all);
-}
-
-void Bitmap::ReportChanges() const {
-  if (!unreported_) return;
-  unreported_ = false;
-  for (const auto& slot : cells_) {
-    Cell* c = slot.get();
-    if (!c || IsRectEmpty(&c->unreportedGone)) continue;
-    RECT changed = c->unreportedGone;
-    if (c->live && c->unreported) {
-      c->unreported = false;
-      if (c->lines.size() == c->kept.size())
-        changed = RECT{0, 0, 0, 0};  // the kept lines again, all of them and no more
-      else
-        UnionRect(&changed, &changed, &c->drawn);
-    }
-    c->unreportedGone = RECT{0, 0, 0, 0};
-    if (!IsRectEmpty(&changed)) Changed(changed);
-  }
-}
-
 void Bitmap::Assign(const Bitmap& other) {
   if (this == &other) return;
-  ReportChanges();
-  other.ReportChanges();
   if (!other.store_) {
     Release();
     width_ = other.width_;
@@ -479,14 +429,6 @@ void Bitmap::Assign(const Bitmap& other) {
         mine->live = false;
         mine->lines.clear();
         --liveCells_;
-        // The shared pixels show again where it was drawn on.
-        if (mine->reusable) {
-          mine->unreportedGone = mine->drawn;
-          if (!unreported_ && observer_) observer_->BitmapChangesWaiting();
-          unreported_ = true;
-        } else {
-          Changed(mine->drawn);
-        }
       }
     }
     CopyCellsFrom(other);
@@ -501,8 +443,6 @@ void Bitmap::Assign(const Bitmap& other) {
       cells_.clear();
     }
     liveCells_ = 0;
-    // Other pixels, perhaps of another size: what was composed goes.
-    if (observer_) observer_->BitmapPixelsReplaced();
     store_ = other.store_;
     width_ = other.width_;
     height_ = other.height_;
@@ -511,7 +451,6 @@ void Bitmap::Assign(const Bitmap& other) {
     palette_.reset();
     paletteDepth_ = 0;
     CopyCellsFrom(other);
-    Changed(RECT{0, 0, width_, height_});
   }
   xPels_ = other.xPels_;
   yPels_ = other.yPels_;
@@ -576,7 +515,6 @@ uint8_t* Bitmap::Row(int y) {
 }
 
 const uint8_t* Bitmap::ConstRow(int y) const {
-  ReportChanges();
   if (!store_ || liveCells_ > 0 || y < 0 || y >= height_) return nullptr;
   GdiFlush();
   return store_->Row(y);
@@ -590,7 +528,6 @@ HDC Bitmap::DC() {
 HDC Bitmap::SourceDC() { return DC(); }
 
 uint32_t Bitmap::Pixel(int x, int y) const {
-  ReportChanges();
   if (!store_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   GdiFlush();
   const uint8_t* px;
@@ -624,22 +561,6 @@ void Bitmap::ForCellsIn(const RECT& b, PartIn&& partIn, Visit&& visit) {
     }
 }
 
-namespace {
-// Whether a line from a to b whose pixels all lie within margin of the
-// segment (as its bounding box assumes) can set any pixel of cell: whether
-// the cell's centre is within half its diagonal and the margin of the
-// line. Within the line's box, that leaves out the cells a long slanted
-// hand's box holds but the hand never crosses.
-bool LineCrosses(POINT a, POINT b, int margin, const RECT& cell) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double cx = (cell.left + cell.right - 1) / 2.0, cy = (cell.top + cell.bottom - 1) / 2.0;
-  const double halfDiagonal =
-      std::hypot(cell.right - cell.left, cell.bottom - cell.top) / 2.0 + margin;
-  const double cross = (cx - a.x) * dy - (cy - a.y) * dx;  // distance times the length
-  return cross * cross <= halfDiagonal * halfDiagonal * (dx * dx + dy * dy);
-}
-}  // namespace
-
 void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   RECT b;
   const RECT picture{0, 0, width_, height_};
@@ -647,17 +568,15 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   if (bitCount_ != 24 || Writable()) {
     MakePrivate();
     draw(store_->dc.get());
-    Changed(b);
     return;
   }
   auto whole = [&b](const RECT& cell, RECT& part) {
     return IntersectRect(&part, &b, &cell) != FALSE;
   };
-  ForCellsIn(b, whole, [&](int i, Cell& c, const RECT& part) {
+  ForCellsIn(b, whole, [&](int i, Cell& c, const RECT&) {
     Realise(i);
     draw(CellDC(c, i));
     c.other = true;
-    ChangedCell(c, part);
   });
 }
 
@@ -669,21 +588,19 @@ void Bitmap::DrawLine(const LineDrawing& line) {
   if (bitCount_ != 24 || Writable()) {
     MakePrivate();
     DrawLineOn(store_->dc.get(), line);
-    Changed(b);
     return;
   }
-  // Reported cell by cell: a long line across a face changes the cells it
+  // Cell by cell: a long line across a face makes private the cells it
   // crosses, not its whole bounding box.
-  const int margin = LineMargin(line.pen.lopnWidth.x);
+  const int margin = px::LineMargin(line.pen.lopnWidth.x);
   auto crossed = [&](const RECT& cell, RECT& part) {
-    return LineCrosses(line.from, line.to, margin, cell) && IntersectRect(&part, &b, &cell);
+    const px::Rect c{cell.left, cell.top, cell.right, cell.bottom};
+    return px::LineCrosses(line.from.x, line.from.y, line.to.x, line.to.y, margin, c) &&
+           IntersectRect(&part, &b, &cell);
   };
-  ForCellsIn(b, crossed, [&](int i, Cell& c, const RECT& part) {
+  ForCellsIn(b, crossed, [&](int i, Cell& c, const RECT&) {
     c.lines.push_back(line);
     if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
-    const size_t n = c.lines.size();
-    if (c.unreported && n <= c.kept.size() && c.kept[n - 1] == line) return;  // as it was
-    ChangedCell(c, part);
   });
 }
 
@@ -724,14 +641,12 @@ void Bitmap::Compose(const RECT& r, uint8_t* out, size_t stride) const {
 }
 
 void Bitmap::ComposeArea(const RECT& r, uint8_t* out, size_t stride) const {
-  ReportChanges();
   RealiseIn(r, true);
   GdiFlush();
   Compose(r, out, stride);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
-  ReportChanges();
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;

@@ -176,8 +176,6 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   yPels_ = std::exchange(o.yPels_, 0);
   colors_ = std::move(o.colors_);
   o.colors_.clear();
-  palette_ = std::move(o.palette_);
-  paletteDepth_ = std::exchange(o.paletteDepth_, 0);
   return *this;
 }
 
@@ -186,8 +184,6 @@ void Bitmap::Release() {
   spare_.clear();
   liveCells_ = 0;
   store_.reset();
-  palette_.reset();
-  paletteDepth_ = 0;
   width_ = height_ = 0;
   xPels_ = yPels_ = 0;
   colors_.clear();
@@ -448,8 +444,6 @@ void Bitmap::Assign(const Bitmap& other) {
     height_ = other.height_;
     bitCount_ = other.bitCount_;
     colors_ = other.colors_;
-    palette_.reset();
-    paletteDepth_ = 0;
     CopyCellsFrom(other);
   }
   xPels_ = other.xPels_;
@@ -755,50 +749,6 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
     if (left < run.right) shared(RECT{left, run.top, run.right, run.bottom});
     row = end;
   }
-}
-
-namespace {
-// The screen's bits per pixel as last asked; asked again after a display
-// change.
-struct ScreenDepthKnown {
-  int bits = 0;  // 0: not asked yet
-};
-
-int ScreenDepth() {
-  int& known = Gui().Part<ScreenDepthKnown>().bits;
-  if (known == 0) {
-    WindowDC screen(nullptr);
-    known = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
-  }
-  return known;
-}
-}  // namespace
-
-void Bitmap::ScreenDepthChanged() { Gui().Drop<ScreenDepthKnown>(); }
-
-HPALETTE Bitmap::Palette() {
-  if (Empty()) return nullptr;
-  if (bitCount_ == 8) {
-    if (palette_) return palette_.get();
-    struct {
-      WORD version, count;
-      PALETTEENTRY entries[256];
-    } lp{0x300, 256, {}};
-    for (int i = 0; i < 256; ++i)
-      lp.entries[i] = PALETTEENTRY{colors_[i].rgbRed, colors_[i].rgbGreen, colors_[i].rgbBlue, 0};
-    palette_.reset(CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp)));
-    return palette_.get();
-  }
-  const int depth = ScreenDepth();
-  if (depth != paletteDepth_) {
-    paletteDepth_ = depth;
-    palette_.reset();
-    if (depth < bitCount_) {
-      WindowDC screen(nullptr);
-      palette_.reset(CreateHalftonePalette(screen.get()));
-    }
-  }
-  return palette_.get();
 }
 
 }  // namespace ui

@@ -1,16 +1,18 @@
-// A device-independent bitmap. Assigning one bitmap to another shares its
-// pixels instead of copying them (copy on write): the shared pixels never
-// change while shared. Drawing through the canvas makes private only the
-// cells (fixed squares of kCell x kCell pixels) that a drawing touches, so
-// the receiver of an assignment still has its own picture: drawing on one
-// bitmap never changes another. Lines wait in their cells until the cells'
-// pixels are first painted or read, so drawings that are never shown cost
-// little; that wait is the only work a const member may do (finishing a
-// drawing in its own cells), and no const member copies pixels. What needs
-// the whole picture as one piece says so: Flatten() for reading it flat,
-// Row(), Bits() and DC() for writing it, which make the pixels this
-// bitmap's own first. Every DIB a bitmap makes is top-down; only a BMP
-// image viewed in place keeps its bottom-up rows. Move-only.
+// A device-independent bitmap: storage, nothing more. Assigning one bitmap
+// to another shares its pixels instead of copying them (copy on write): the
+// shared pixels never change while shared. Drawing through the canvas makes
+// private only the cells (fixed squares of kCell x kCell pixels) that a
+// drawing touches, so the receiver of an assignment still has its own
+// picture: drawing on one bitmap never changes another. Lines wait in their
+// cells until the cells' pixels are first painted or read, so drawings that
+// are never shown cost little; that wait is the only work a const member
+// may do (finishing a drawing in its own cells), and no const member copies
+// pixels. A bitmap tells nobody what changed: whoever draws on it knows,
+// and repaints what it shows. What needs the whole picture as one piece
+// says so: Flatten() for reading it flat, Row(), Bits() and DC() for
+// writing it, which make the pixels this bitmap's own first. Every DIB a
+// bitmap makes is top-down; only a BMP image viewed in place keeps its
+// bottom-up rows. Move-only.
 #pragma once
 #include <windows.h>
 
@@ -83,14 +85,6 @@ class Bitmap : private CanvasTarget {
   const std::vector<RGBQUAD>& ColorTable() const { return colors_; }
   int XPelsPerMeter() const { return xPels_; }
   int YPelsPerMeter() const { return yPels_; }
-  // A logical palette built from the colour table (8 bits) or a halftone
-  // palette (24 bits on a palette display); null when none is needed.
-  // Worked out once per screen depth: asking the screen costs server
-  // requests, and every paint asks for the palette.
-  HPALETTE Palette();
-  // The screen's depth may have changed (WM_DISPLAYCHANGE): the next
-  // palette asks the screen again.
-  static void ScreenDepthChanged();
 
   // A memory DC with the whole picture selected, private to this bitmap,
   // for any GDI use; valid until the next Assign from or to this bitmap.
@@ -166,8 +160,6 @@ class Bitmap : private CanvasTarget {
   int xPels_ = 0;
   int yPels_ = 0;
   std::vector<RGBQUAD> colors_;
-  UniquePalette palette_;
-  int paletteDepth_ = 0;  // the screen depth palette_ was worked out for; 0 for none yet
   Canvas canvas_;
 };
 

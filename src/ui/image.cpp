@@ -65,7 +65,7 @@ void Image::Paint(HDC dc, const RECT& clip) {
   // costs nothing, while working the palette out asks the screen's every
   // time (a true-colour picture keeps none), on every paint.
   const bool palettes = picture_.BitCount() <= 8 || (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE);
-  PaletteGuard palette(dc, palettes ? picture_.Palette() : nullptr);
+  PaletteGuard palette(dc, palettes ? Palette() : nullptr);
   // Stored at its own size at the control's top-left corner.
   RECT s;
   const RECT whole{0, 0, picture_.Width(), picture_.Height()};

@@ -9,6 +9,7 @@
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/control.h"
+#include "ui/picture_palette.h"
 #include "ui/strip_columns.h"
 
 namespace ui {
@@ -38,6 +39,9 @@ class Image : public GraphicControl, private CanvasTarget {
   void ClearPicture();
   // A canvas on the picture; what it draws is repainted at once.
   Canvas& GetCanvas() { return canvas_; }
+  // What the picture is painted with (PicturePalette); null when none is
+  // needed.
+  HPALETTE Palette() { return palette_.For(picture_); }
 
   void Paint(HDC dc, const RECT& clip) override;
   // The picture is drawn at its own size; it hides what lies below only
@@ -62,6 +66,7 @@ class Image : public GraphicControl, private CanvasTarget {
   Bitmap picture_;
   // The strips a drifting picture's steps uncover, composed ahead.
   StripColumns strip_;
+  PicturePalette palette_;
   Canvas canvas_{static_cast<CanvasTarget*>(this)};
 };
 

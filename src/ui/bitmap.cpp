@@ -8,6 +8,7 @@
 
 #include "base/bmp_layout.h"
 #include "base/pixel_rows.h"
+#include "ui/bitmap_cell.h"
 #include "ui/exception.h"
 #include "ui/gui_context.h"
 #include "ui/line_drawing.h"
@@ -15,7 +16,6 @@
 namespace ui {
 
 namespace {
-constexpr int kCellStride = Bitmap::kCell * 3;  // 24 bits, already a multiple of four
 
 struct DibInfo {
   BITMAPINFOHEADER header;
@@ -72,76 +72,11 @@ struct Bitmap::Store {
   uint8_t* OwnRow(int y) { return own + size_t(y) * stride; }
 };
 
-// A private cell of a bitmap whose pixels are shared; live while it holds
-// this bitmap's pixels, kept for reuse when the bitmap is assigned again.
-// Lines drawn on it wait until its pixels are first needed (painted or
-// read), so a cell that is never shown before the next assignment is never
-// drawn on. A cell taken away by an assignment keeps its pixels and the
-// lines they show: when the same lines are drawn on it again (the hands
-// that did not move since the last tick), it takes them as they are. When
-// only later lines moved (the second hand, while the hour and minute hands
-// stay), it starts from a snapshot of the shared pixels with the earlier
-// lines over them, and draws just the lines after them. Its DIB is
-// top-down, kCell x kCell.
-struct Bitmap::Cell {
-  UniqueBitmap dib;
-  uint8_t* bits = nullptr;
-  bool live = false;
-  bool filled = false;             // bits hold the shared pixels and the first linesInBits lines
-  std::vector<LineDrawing> lines;  // drawn since it became live, in order
-  size_t linesInBits = 0;
-  bool other = false;  // drawn on by more than lines: they do not describe bits
-  // Not live: bits still show the shared pixels with these lines over them.
-  bool reusable = false;
-  std::vector<LineDrawing> kept;
-  // What the drawings since the cell became live can have changed, in
-  // picture coordinates: all that differs from the shared pixels.
-  RECT drawn{0, 0, 0, 0};
-  // The shared pixels with the first snapshotLines.size() lines over them;
-  // dropped when the shared pixels may change.
-  std::vector<uint8_t> snapshot;
-  std::vector<LineDrawing> snapshotLines;
-  // A DC of its own with the DIB selected and picture coordinates landing
-  // in the cell, made on the first drawing: selecting each cell into one
-  // DC in turn cost four calls a cell, every tick. Declared after the DIB,
-  // so gone before it.
-  UniqueMemoryDC dc;
-  SelectGuard dibSelected;
-  int dcIndex = -1;  // the cell whose coordinates dc's origin is set for
-
-  uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
-  // Whether its pixels differ from the shared ones anywhere in area.
-  bool ShowsIn(const RECT& area) const {
-    RECT both;
-    return live && IntersectRect(&both, &drawn, &area);
-  }
-  void MakeDib() {
-    if (!dib) dib = NewDib(nullptr, kCell, kCell, 24, {}, bits);
-  }
-  void DropSnapshot() {
-    snapshot = {};
-    snapshotLines.clear();
-  }
-  // Ready to serve another cell, its DIB, DC and memory kept.
-  void Recycle() {
-    live = filled = other = reusable = false;
-    lines.clear();
-    linesInBits = 0;
-    kept.clear();
-    drawn = RECT{0, 0, 0, 0};
-    snapshot.clear();
-    snapshotLines.clear();
-    dcIndex = -1;
-  }
-};
-
-namespace {
-// How many lines at the start of a and b are the same.
-size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawing>& b) {
-  const size_t n = std::min(a.size(), b.size());
-  return size_t(std::mismatch(a.begin(), a.begin() + long(n), b.begin()).first - a.begin());
+void Bitmap::Cell::MakeDib() {
+  if (!dib) dib = NewDib(nullptr, kCell, kCell, 24, {}, bits);
 }
 
+namespace {
 // Past this many waiting drawings a cell is drawn on at once.
 constexpr size_t kMaxLater = 64;
 // An area of at most this many pixels is painted in one call, composed
@@ -274,61 +209,8 @@ void Bitmap::GiveUp(std::unique_ptr<Cell>& slot) {
 }
 
 void Bitmap::Realise(int index) const {
-  Cell& c = *cells_[index];
-  auto drawTo = [&](size_t end) {
-    if (c.linesInBits >= end) return;
-    if (c.other) GdiFlush();  // what GDI drew on it lands before the lines over it
-    const RECT cell = CellRect(index);
-    for (size_t i = c.linesInBits; i < end; ++i)
-      DrawLineOnPixels(c.lines[i], c.bits, kCellStride, cell);
-    c.linesInBits = end;
-  };
-  if (!c.filled) {
-    c.MakeDib();
-    // The lines that are as they were when the cell was last filled.
-    const size_t same = c.reusable ? SameStart(c.kept, c.lines) : 0;
-    const size_t kCellBytes = size_t(kCell) * kCellStride;
-    const size_t fromSnapshot = c.snapshotLines.size();
-    if (c.reusable && same == c.kept.size()) {
-      c.linesInBits = same;  // drawn there already
-    } else if (c.reusable && !c.snapshot.empty() && fromSnapshot <= same &&
-               SameStart(c.snapshotLines, c.kept) == fromSnapshot) {
-      // The bits hold the snapshot with the kept lines after its own over
-      // it: where the kept lines that went lay, the snapshot's pixels come
-      // back, a hand's pixels instead of the whole cell; the lines after
-      // the snapshot's are drawn again over them.
-      const RECT cell = CellRect(index);
-      for (size_t i = same; i < c.kept.size(); ++i)
-        RestoreLinePixels(c.kept[i], c.bits, c.snapshot.data(), kCellStride, cell);
-      c.linesInBits = fromSnapshot;
-    } else if (!c.snapshot.empty() &&
-               SameStart(c.snapshotLines, c.lines) == c.snapshotLines.size()) {
-      std::memcpy(c.bits, c.snapshot.data(), kCellBytes);
-      c.linesInBits = c.snapshotLines.size();
-    } else {
-      const RECT r = CellRect(index);
-      for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
-      c.linesInBits = 0;
-      // Its next fill (a line of it moved at the next tick) starts from its
-      // own copy of them: one block of memory instead of 64 rows far apart,
-      // a cache and TLB miss each once a second of drifting evicted them.
-      c.snapshot.assign(c.bits, c.bits + kCellBytes);
-      c.snapshotLines.clear();
-    }
-    // Lines that stayed while later ones moved: the next fill may start
-    // after them.
-    if (same > c.linesInBits && same < c.lines.size()) {
-      drawTo(same);
-      GdiFlush();
-      c.snapshot.assign(c.bits, c.bits + kCellBytes);
-      c.snapshotLines.assign(c.lines.begin(), c.lines.begin() + long(same));
-    }
-    c.filled = true;
-    c.reusable = false;
-    c.kept.clear();
-  }
-  drawTo(c.lines.size());
+  const ptrdiff_t step = store_->own ? ptrdiff_t(store_->stride) : -ptrdiff_t(store_->stride);
+  cells_[index]->Realise(CellRect(index), store_->Row(0), step);
 }
 
 void Bitmap::RealiseIn(const RECT& area, bool shownOnly) const {
@@ -352,7 +234,7 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
     mine.filled = theirs->filled;
     if (theirs->filled) {
       mine.MakeDib();
-      std::memcpy(mine.bits, theirs->bits, size_t(kCell) * kCellStride);
+      std::memcpy(mine.bits, theirs->bits, Cell::kBytes);
     }
     mine.lines = theirs->lines;
     mine.linesInBits = theirs->linesInBits;

@@ -31,11 +31,7 @@ map="$(realpath "$6")"
 unset DISPLAY
 trap 'wineserver -k >/dev/null 2>&1' EXIT
 
-failures=0
-check() {  # check "what" command...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$root/tests/e2e/check.sh"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Horalux'
 desktop_key='HKCU\Control Panel\Desktop'
 # The data of one value as `reg query` prints it, or nothing (status 1).
@@ -272,5 +268,4 @@ check "nothing in the system folder" test ! -e "$installed"
 check "its uninstaller /S ends with 0" run "$user_uninstaller" /S
 check "the user's folder is gone" test ! -e "$user_folder"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+checks_done

@@ -22,11 +22,7 @@ release() {  # release <out dir>: release.sh over the built saver
   bash "$root/tools/release.sh" "$1" "$version" "$scr" "$icon" "$map"
 }
 
-failures=0
-check() {  # check "what" command...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$root/tests/e2e/check.sh"
 crlf() { sed 's/$/\r/' "$1"; }
 
 rm -rf "$work"
@@ -121,5 +117,4 @@ done
 bash "$root/tools/release.sh" "$work/bad" 9.9.9 "$scr" "$icon" "$map" >/dev/null 2>&1
 check "refuses a version CHANGELOG.md has no notes for, and writes nothing" test $? -ne 0 -a ! -e "$work/bad"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+checks_done

@@ -16,11 +16,7 @@ version="$2"
 work="$(realpath -m "$3")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-failures=0
-check() {  # check "what" command...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$root/tests/e2e/check.sh"
 
 rm -rf "$work"
 mkdir -p "$work/elsewhere/src/build/map"
@@ -71,5 +67,4 @@ listed="$(TZ=UTC unzip -Z -T "$work/first/horalux-$version-portable.zip" | awk '
 check "every zip entry is dated $stamp ($listed)" test "$listed" = "$stamp"
 rm -rf "$work/elsewhere/other-build"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+checks_done

@@ -23,11 +23,7 @@ work="$(realpath -m "$6")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/xvfb.sh"
 
-failures=0
-check() {  # check "what" command...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$root/tests/e2e/check.sh"
 
 rm -rf "$work"
 mkdir -p "$work/shots"
@@ -142,5 +138,4 @@ wine "$texts" "$untitle" click 1 >/dev/null 2>&1
 wineserver -w
 check "the user's folder is gone" test ! -e "$user_folder"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+checks_done

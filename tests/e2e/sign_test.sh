@@ -18,11 +18,7 @@ work="$(realpath -m "$4")"
 map="$(realpath "$5")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-failures=0
-check() {
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$root/tests/e2e/check.sh"
 
 rm -rf "$work"
 mkdir -p "$work/out"
@@ -106,5 +102,4 @@ unzip -q "$work/release/horalux-$version-portable.zip" -d "$work/unzipped"
 check "the zip holds the signed saver" osslsigncode verify -CAfile "$work/cert.pem" -in "$work/unzipped/horalux.scr" >/dev/null 2>&1
 check "SHA256SUMS names the signed files" bash -c "cd '$work/release' && sha256sum --quiet -c SHA256SUMS"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+checks_done

@@ -318,7 +318,8 @@ TEST_P(WrapFrames, EachFrameShowsTheBandAsItsStepsLeaveIt) {
       f.Environment().Starts = BandStarts::Fixed(BandStart{start, c.direction});
       TMonitorForm& other = *f.Run().Windows().front();
       SetForegroundWindow(other.Handle());
-      ASSERT_TRUE(RunUntil([&] { return GetForegroundWindow() == other.Handle(); }, 2000));
+      ASSERT_TRUE(RunUntil([&] { return GetForegroundWindow() == other.Handle(); }, 2000))
+          << "the other display never had the foreground";
       SetForegroundWindow(f.Handle());
       ASSERT_TRUE(RunUntil([&] { return activations >= 2; }, 2000)) << "not placed anew";
       // On a desk of its own the other display lies beside MainForm; here

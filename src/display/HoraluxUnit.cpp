@@ -40,7 +40,8 @@ void ApplyStoredJpegOptions(MapPicture& p) {
 TMainForm::TMainForm() : TMainForm(DisplayEnvironment{}) {}
 
 TMainForm::TMainForm(DisplayEnvironment environment)
-    : run_(*this, std::move(environment), {*this, img1, img2, Timermove}, MapDirection, Timerrita) {
+    : run_(*this, std::move(environment), {*this, Panelbild, img1, img2, Timermove}, MapDirection,
+           Timerrita) {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;

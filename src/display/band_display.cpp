@@ -3,10 +3,16 @@
 BandDisplay::BandDisplay(const DisplayParts& parts, int& direction, MapPictures& pictures,
                          BandStarts& starts)
     : window_(parts.Window),
+      panel_(parts.Panel),
       stepTimer_(parts.StepTimer),
       pictures_(pictures),
       starts_(starts),
-      band_(parts.First, parts.Second, direction) {}
+      band_(parts.First, parts.Second, direction) {
+  // A paint before the next step shows the hands as drawn.
+  panel_.GetCompositor().BeforePaint = [this] { RepaintHands(); };
+}
+
+BandDisplay::~BandDisplay() { panel_.GetCompositor().BeforePaint = nullptr; }
 
 void BandDisplay::ApplyScale(BandScale scale) {
   const ui::Bitmap* clean = pictures_.Clean(scale);
@@ -27,7 +33,10 @@ void BandDisplay::StartDrift() {
     driftWhenSeen_ = true;
 }
 
-void BandDisplay::Step() { band_.Step(drift_); }
+void BandDisplay::Step() {
+  band_.Step(drift_, handParts_);
+  handParts_.clear();
+}
 
 void BandDisplay::ShowOn(const DisplayArea& area) {
   area_ = area;
@@ -57,7 +66,15 @@ bool BandDisplay::Follow(const DisplayArea& area) {
 }
 
 void BandDisplay::DrawHands(const std::vector<HandStroke>& strokes) {
-  band_.DrawHands(strokes, stepTimer_.Enabled());
+  const std::vector<RECT> parts = band_.DrawHands(strokes);
+  handParts_.insert(handParts_.end(), parts.begin(), parts.end());
+  if (!stepTimer_.Enabled()) RepaintHands();
+}
+
+void BandDisplay::RepaintHands() {
+  if (handParts_.empty()) return;
+  band_.Repaint(handParts_);
+  handParts_.clear();
 }
 
 void BandDisplay::SetSeen(bool seen) {
@@ -66,6 +83,7 @@ void BandDisplay::SetSeen(bool seen) {
   if (!seen) {
     driftWhenSeen_ = stepTimer_.Enabled();
     stepTimer_.SetEnabled(false);
+    RepaintHands();  // no step comes to take them
   } else if (driftWhenSeen_) {
     stepTimer_.SetEnabled(true);
   }

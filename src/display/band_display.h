@@ -16,9 +16,10 @@
 // The window's parts the display works with.
 struct DisplayParts {
   ui::Form& Window;
-  MapPicture& First;     // img1, the moving picture
-  MapPicture& Second;    // img2, one picture width beside it
-  ui::Timer& StepTimer;  // Timermove
+  ui::WinControl& Panel;  // what the pictures lie on, and paints them
+  MapPicture& First;      // img1, the moving picture
+  MapPicture& Second;     // img2, one picture width beside it
+  ui::Timer& StepTimer;   // Timermove
 };
 
 class BandDisplay {
@@ -26,6 +27,7 @@ class BandDisplay {
   // direction: where the band keeps its direction (MainForm's is the
   // unit-wide MapDirection); pictures and starts: the run's.
   BandDisplay(const DisplayParts& parts, int& direction, MapPictures& pictures, BandStarts& starts);
+  ~BandDisplay();
   BandDisplay(const BandDisplay&) = delete;
   BandDisplay& operator=(const BandDisplay&) = delete;
 
@@ -58,7 +60,10 @@ class BandDisplay {
   // the band goes on where it is, centred again for the new height. True
   // when the scale changed.
   bool Follow(const DisplayArea& area);
-  // The hands of one clock reading, at the band's scale.
+  // The hands of one clock reading, at the band's scale. While the band
+  // drifts they reach the screen with its next step, in its paint (or with
+  // a paint that comes first): a paint of their own would send the
+  // window's pixels to the screen once more every second.
   void DrawHands(const std::vector<HandStroke>& strokes);
   // Unseen: the step timer stops, and the band stands where it is; seen
   // again, it drifts on from there if it drifted.
@@ -67,6 +72,7 @@ class BandDisplay {
 
  private:
   ui::Form& window_;
+  ui::WinControl& panel_;
   ui::Timer& stepTimer_;
   MapPictures& pictures_;
   BandStarts& starts_;
@@ -75,4 +81,8 @@ class BandDisplay {
   BandDrift drift_ = DriftAt(BandScale{});
   bool seen_ = true;
   bool driftWhenSeen_ = false;  // the step timer ran when the display went unseen
+  // Parts of the pictures the last hand ticks changed, not yet repainted.
+  std::vector<RECT> handParts_;
+  // Repaints handParts_ now.
+  void RepaintHands();
 };

@@ -7,6 +7,7 @@
 #include "display/scrolling.h"
 #include "display/twice_map.h"
 #include "ui/compositor.h"
+#include "ui/control.h"
 
 void MapPictures::TakeDesigned() {
   if (haveDesigned_) return;
@@ -72,6 +73,7 @@ void MapBand::UsePictures(const ui::Bitmap& clean, BandScale scale) {
   const double grow = scale.Factor() / scale_.Factor();
   clean_ = &clean;
   scale_ = scale;
+  shown_.clear();
   first_.AssignPicture(clean);
   if (!placed) return;
   second_.AssignPicture(clean);
@@ -94,29 +96,49 @@ void MapBand::SetTop(int top) {
   second_.SetTop(top);
 }
 
-void MapBand::Step(const BandDrift& drift) {
+void MapBand::Step(const BandDrift& drift, const std::vector<RECT>& repaint) {
   const BandStep step = ScrollBand(first_.Left(), second_.Left(), direction_, first_.Width(),
                                    drift.Pixels, drift.Wrapping);
-  // Both pictures move by the same step: one copy of the screen for both.
+  // Both pictures move by the same step: one copy of the screen for both,
+  // and what else is to be repainted in the same request.
   ui::MoveBatch together(first_.Parent());
+  together.Repaint(first_, repaint);
+  together.Repaint(second_, repaint);
   first_.SetLeft(step.Img1Left);
   // In a designed jump tick the second picture stays where it stands.
   if (step.Img2Left != second_.Left()) second_.SetLeft(step.Img2Left);
 }
 
-void MapBand::DrawHands(const std::vector<HandStroke>& strokes, bool stepComing) {
-  if (!clean_) return;
-  if (ui::WinControl* owner = first_.Parent(); owner && stepComing)
-    owner->GetCompositor().HoldForNextMove();
+std::vector<RECT> MapBand::DrawHands(const std::vector<HandStroke>& strokes) {
+  if (!clean_) return {};
   // The clean copy takes the previous hands away; nothing is erased.
-  first_.AssignPicture(*clean_);
-  second_.AssignPicture(*clean_);
-  for (const HandStroke& stroke : strokes) DrawHand(stroke);
+  first_.Picture().Assign(*clean_);
+  second_.Picture().Assign(*clean_);
+  std::vector<px::LineShape> drawn;
+  drawn.reserve(strokes.size());
+  for (const HandStroke& stroke : strokes) {
+    DrawHand(stroke);
+    drawn.push_back(px::LineShape{stroke.From.X, stroke.From.Y, stroke.To.X, stroke.To.Y,
+                                  stroke.Width, stroke.Color});
+  }
+  const px::Rect picture{0, 0, clean_->Width(), clean_->Height()};
+  std::vector<RECT> parts;
+  for (const px::Rect& r : px::ChangedLineParts(shown_, drawn, picture, ui::Bitmap::kCell))
+    parts.push_back(RECT{r.left, r.top, r.right, r.bottom});
+  shown_ = std::move(drawn);
+  first_.PictureChangedIn(parts);
+  second_.PictureChangedIn(parts);
+  return parts;
+}
+
+void MapBand::Repaint(const std::vector<RECT>& parts) {
+  if (ui::WinControl* owner = first_.Parent(); owner && !parts.empty())
+    owner->GetCompositor().InvalidateChildren({&first_, &second_}, parts);
 }
 
 void MapBand::DrawHand(const HandStroke& s) {
   for (MapPicture* picture : {&first_, &second_}) {
-    ui::Canvas& canvas = picture->GetCanvas();
+    ui::Canvas& canvas = picture->Picture().GetCanvas();
     canvas.SetPenColor(s.Color);
     canvas.SetPenWidth(s.Width);
     canvas.MoveTo(s.From.X, s.From.Y);

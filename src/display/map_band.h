@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "base/line_extent.h"
 #include "display/band_random.h"
 #include "display/band_scale.h"
 #include "display/clock_hands.h"
@@ -85,13 +86,17 @@ class MapBand {
   // The band's top; the places sideways stay.
   void SetTop(int top);
   // One step of the drift: the first picture moves, the second follows one
-  // picture width beside it (but in a jump tick of Wrap::JumpTick).
-  void Step(const BandDrift& drift);
-  // Both pictures start again from the clean map and get every stroke.
-  // With stepComing (the band drifts) the strokes reach the screen with the
-  // next step, in its paint: a paint of their own would send the window's
-  // pixels to the screen once more every second.
-  void DrawHands(const std::vector<HandStroke>& strokes, bool stepComing);
+  // picture width beside it (but in a jump tick of Wrap::JumpTick). The
+  // parts of the pictures in repaint (picture coordinates) go to the
+  // screen with the step's copy.
+  void Step(const BandDrift& drift, const std::vector<RECT>& repaint = {});
+  // Both pictures start again from the clean map and get every stroke;
+  // nothing is repainted. Gives the parts of the pictures (picture
+  // coordinates) whose pixels the new strokes can have changed: where the
+  // strokes that differ from the last ones were and are.
+  std::vector<RECT> DrawHands(const std::vector<HandStroke>& strokes);
+  // Parts of both pictures repainted now.
+  void Repaint(const std::vector<RECT>& parts);
 
  private:
   // One stroke on both visible pictures.
@@ -102,4 +107,6 @@ class MapBand {
   int& direction_;
   BandScale scale_;
   const ui::Bitmap* clean_ = nullptr;
+  // The strokes both pictures show over the clean map, as drawn.
+  std::vector<px::LineShape> shown_;
 };

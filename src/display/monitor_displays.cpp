@@ -1,7 +1,8 @@
 #include "display/monitor_displays.h"
 
 TMonitorForm::TMonitorForm(DisplayHost& host, MapPictures& pictures, BandStarts& starts)
-    : host_(host), display_({*this, img1, img2, Timermove}, direction_, pictures, starts) {
+    : host_(host),
+      display_({*this, Panelbild, img1, img2, Timermove}, direction_, pictures, starts) {
   caption = "Horalux";
   borderStyle = ui::BorderStyle::None;
   stayOnTop = true;

@@ -134,5 +134,5 @@ void TCustomJPEGImage::DecodeToPicture() {
   }
   // Builds the logical palette now: from the colour table for 8 bits, a
   // halftone one for 24 bits on a display with fewer bits per pixel.
-  Picture().Palette();
+  Palette();
 }

@@ -52,7 +52,6 @@ void Application::Adopt(std::unique_ptr<Form> form) {
 void Application::Run() {
   if (threadId_ == 0) threadId_ = GetCurrentThreadId();
   if (mainForm_ && !terminated_) mainForm_->Show();
-  Compositor::FlushPending();
   MSG msg;
   while (!terminated_) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -61,13 +60,10 @@ void Application::Run() {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    // What the handler drew reaches the window system in one go.
-    Compositor::FlushPending();
   }
 }
 
 void Application::ProcessMessages() {
-  Compositor::FlushPending();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -78,7 +74,6 @@ void Application::ProcessMessages() {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    Compositor::FlushPending();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/bmp_layout.h"
 #include "base/cell_runs.h"
+#include "ui/bitmap_cell.h"
 #include "ui/exception.h"
 #include "ui/gui_context.h"
 #include "ui/line_drawing.h"
@@ -15,7 +16,6 @@
 namespace ui {
 
 namespace {
-constexpr int kCellStride = Bitmap::kCell * 3;  // 24 bits, already a multiple of four
 
 struct DibInfo {
   BITMAPINFOHEADER header;
@@ -72,81 +72,11 @@ struct Bitmap::Store {
   uint8_t* OwnRow(int y) { return own + size_t(y) * stride; }
 };
 
-// A private cell of a bitmap whose pixels are shared; live while it holds
-// this bitmap's pixels, kept for reuse when the bitmap is assigned again.
-// Lines drawn on it wait until its pixels are first needed (painted or
-// read), so a cell that is never shown before the next assignment is never
-// drawn on. A cell taken away by an assignment keeps its pixels and the
-// lines they show: when the same lines are drawn on it again (the hands
-// that did not move since the last tick), it takes them as they are. When
-// only later lines moved (the second hand, while the hour and minute hands
-// stay), it starts from a snapshot of the shared pixels with the earlier
-// lines over them, and draws just the lines after them. Its DIB is
-// top-down, kCell x kCell.
-struct Bitmap::Cell {
-  UniqueBitmap dib;
-  uint8_t* bits = nullptr;
-  bool live = false;
-  bool filled = false;             // bits hold the shared pixels and the first linesInBits lines
-  std::vector<LineDrawing> lines;  // drawn since it became live, in order
-  size_t linesInBits = 0;
-  bool other = false;  // drawn on by more than lines: they do not describe bits
-  // Not live: bits still show the shared pixels with these lines over them.
-  bool reusable = false;
-  std::vector<LineDrawing> kept;
-  // What the drawings since the cell became live can have changed, in
-  // picture coordinates: all that differs from the shared pixels, so all
-  // that taking the cell away changes.
-  RECT drawn{0, 0, 0, 0};
-  // Taken away with its pixels kept: what that changes is reported only if
-  // other lines come (ReportChanges); the same lines again change nothing.
-  RECT unreportedGone{0, 0, 0, 0};
-  bool unreported = false;  // live again, its lines so far the kept ones: nothing reported yet
-  // The shared pixels with the first snapshotLines.size() lines over them;
-  // dropped when the shared pixels may change.
-  std::vector<uint8_t> snapshot;
-  std::vector<LineDrawing> snapshotLines;
-  // A DC of its own with the DIB selected and picture coordinates landing
-  // in the cell, made on the first drawing: selecting each cell into one
-  // DC in turn cost four calls a cell, every tick. Declared after the DIB,
-  // so gone before it.
-  UniqueMemoryDC dc;
-  SelectGuard dibSelected;
-  int dcIndex = -1;  // the cell whose coordinates dc's origin is set for
-
-  uint8_t* Row(int y) const { return bits + size_t(y) * kCellStride; }
-  // Whether its pixels differ from the shared ones anywhere in area.
-  bool ShowsIn(const RECT& area) const {
-    RECT both;
-    return live && IntersectRect(&both, &drawn, &area);
-  }
-  void MakeDib() {
-    if (!dib) dib = NewDib(nullptr, kCell, kCell, 24, {}, bits);
-  }
-  void DropSnapshot() {
-    snapshot = {};
-    snapshotLines.clear();
-  }
-  // Ready to serve another cell, its DIB, DC and memory kept.
-  void Recycle() {
-    live = filled = other = reusable = unreported = false;
-    lines.clear();
-    linesInBits = 0;
-    kept.clear();
-    drawn = unreportedGone = RECT{0, 0, 0, 0};
-    snapshot.clear();
-    snapshotLines.clear();
-    dcIndex = -1;
-  }
-};
-
-namespace {
-// How many lines at the start of a and b are the same.
-size_t SameStart(const std::vector<LineDrawing>& a, const std::vector<LineDrawing>& b) {
-  const size_t n = std::min(a.size(), b.size());
-  return size_t(std::mismatch(a.begin(), a.begin() + long(n), b.begin()).first - a.begin());
+void Bitmap::Cell::MakeDib() {
+  if (!dib) dib = NewDib(nullptr, kCell, kCell, 24, {}, bits);
 }
 
+namespace {
 // Past this many waiting drawings a cell is drawn on at once.
 constexpr size_t kMaxLater = 64;
 // An area of at most this many pixels is painted in one call, composed
@@ -159,10 +89,9 @@ constexpr long long kComposeWhole = 4 * Bitmap::kCell * Bitmap::kCell;
 constexpr size_t kSpareCells = 32;
 }  // namespace
 
-Bitmap::Bitmap(BitmapObserver* observer)
-    : canvas_(static_cast<CanvasTarget*>(this)), observer_(observer) {}
+Bitmap::Bitmap() : canvas_(static_cast<CanvasTarget*>(this)) {}
 
-Bitmap::~Bitmap() { Release(false); }
+Bitmap::~Bitmap() { Release(); }
 
 Bitmap::Bitmap(Bitmap&& o) noexcept : Bitmap() { *this = std::move(o); }
 
@@ -182,22 +111,14 @@ Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
   yPels_ = std::exchange(o.yPels_, 0);
   colors_ = std::move(o.colors_);
   o.colors_.clear();
-  palette_ = std::move(o.palette_);
-  paletteDepth_ = std::exchange(o.paletteDepth_, 0);
-  unreported_ = std::exchange(o.unreported_, false);
-  // What was composed from the pixels went with them.
-  if (o.observer_) o.observer_->BitmapPixelsReplaced();
   return *this;
 }
 
-void Bitmap::Release(bool tell) {
-  if (tell && observer_) observer_->BitmapPixelsReplaced();
+void Bitmap::Release() {
   cells_.clear();  // never selected between drawings
   spare_.clear();
   liveCells_ = 0;
   store_.reset();
-  palette_.reset();
-  paletteDepth_ = 0;
   width_ = height_ = 0;
   xPels_ = yPels_ = 0;
   colors_.clear();
@@ -258,7 +179,6 @@ Bitmap::Cell& Bitmap::LiveCell(int index) {
     c.linesInBits = 0;
     c.other = false;
     c.drawn = RECT{0, 0, 0, 0};
-    c.unreported = !IsRectEmpty(&c.unreportedGone);
     ++liveCells_;
   }
   return c;
@@ -289,61 +209,8 @@ void Bitmap::GiveUp(std::unique_ptr<Cell>& slot) {
 }
 
 void Bitmap::Realise(int index) const {
-  Cell& c = *cells_[index];
-  auto drawTo = [&](size_t end) {
-    if (c.linesInBits >= end) return;
-    if (c.other) GdiFlush();  // what GDI drew on it lands before the lines over it
-    const RECT cell = CellRect(index);
-    for (size_t i = c.linesInBits; i < end; ++i)
-      DrawLineOnPixels(c.lines[i], c.bits, kCellStride, cell);
-    c.linesInBits = end;
-  };
-  if (!c.filled) {
-    c.MakeDib();
-    // The lines that are as they were when the cell was last filled.
-    const size_t same = c.reusable ? SameStart(c.kept, c.lines) : 0;
-    const size_t kCellBytes = size_t(kCell) * kCellStride;
-    const size_t fromSnapshot = c.snapshotLines.size();
-    if (c.reusable && same == c.kept.size()) {
-      c.linesInBits = same;  // drawn there already
-    } else if (c.reusable && !c.snapshot.empty() && fromSnapshot <= same &&
-               SameStart(c.snapshotLines, c.kept) == fromSnapshot) {
-      // The bits hold the snapshot with the kept lines after its own over
-      // it: where the kept lines that went lay, the snapshot's pixels come
-      // back, a hand's pixels instead of the whole cell; the lines after
-      // the snapshot's are drawn again over them.
-      const RECT cell = CellRect(index);
-      for (size_t i = same; i < c.kept.size(); ++i)
-        RestoreLinePixels(c.kept[i], c.bits, c.snapshot.data(), kCellStride, cell);
-      c.linesInBits = fromSnapshot;
-    } else if (!c.snapshot.empty() &&
-               SameStart(c.snapshotLines, c.lines) == c.snapshotLines.size()) {
-      std::memcpy(c.bits, c.snapshot.data(), kCellBytes);
-      c.linesInBits = c.snapshotLines.size();
-    } else {
-      const RECT r = CellRect(index);
-      for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(c.Row(y - r.top), store_->Row(y) + 3 * r.left, size_t(3) * (r.right - r.left));
-      c.linesInBits = 0;
-      // Its next fill (a line of it moved at the next tick) starts from its
-      // own copy of them: one block of memory instead of 64 rows far apart,
-      // a cache and TLB miss each once a second of drifting evicted them.
-      c.snapshot.assign(c.bits, c.bits + kCellBytes);
-      c.snapshotLines.clear();
-    }
-    // Lines that stayed while later ones moved: the next fill may start
-    // after them.
-    if (same > c.linesInBits && same < c.lines.size()) {
-      drawTo(same);
-      GdiFlush();
-      c.snapshot.assign(c.bits, c.bits + kCellBytes);
-      c.snapshotLines.assign(c.lines.begin(), c.lines.begin() + long(same));
-    }
-    c.filled = true;
-    c.reusable = false;
-    c.kept.clear();
-  }
-  drawTo(c.lines.size());
+  const ptrdiff_t step = store_->own ? ptrdiff_t(store_->stride) : -ptrdiff_t(store_->stride);
+  cells_[index]->Realise(CellRect(index), store_->Row(0), step);
 }
 
 void Bitmap::RealiseIn(const RECT& area, bool shownOnly) const {
@@ -363,15 +230,11 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
   for (size_t i = 0; i < other.cells_.size(); ++i) {
     const Cell* theirs = other.cells_[i].get();
     if (!theirs || !theirs->live) continue;
-    // What this cell showed of its own goes, what theirs shows comes.
-    const Cell* before = i < cells_.size() ? cells_[i].get() : nullptr;
-    RECT changed = before && before->live ? before->drawn : RECT{0, 0, 0, 0};
-    UnionRect(&changed, &changed, &theirs->drawn);
     Cell& mine = LiveCell(int(i));
     mine.filled = theirs->filled;
     if (theirs->filled) {
       mine.MakeDib();
-      std::memcpy(mine.bits, theirs->bits, size_t(kCell) * kCellStride);
+      std::memcpy(mine.bits, theirs->bits, Cell::kBytes);
     }
     mine.lines = theirs->lines;
     mine.linesInBits = theirs->linesInBits;
@@ -379,14 +242,10 @@ void Bitmap::CopyCellsFrom(const Bitmap& other) {
     mine.reusable = false;
     mine.kept.clear();
     mine.drawn = theirs->drawn;
-    Changed(changed);
   }
 }
 
 void Bitmap::MakePrivate() {
-  ReportChanges();
-  // Its pixels may be written behind its back from now on.
-  if (observer_) observer_->BitmapPixelsReplaced();
   if (!store_) return;
   RealiseIn(RECT{0, 0, width_, height_});
   GdiFlush();
@@ -416,39 +275,8 @@ void Bitmap::Flatten() {
   if (liveCells_ > 0) MakePrivate();
 }
 
-void Bitmap::ChangedCell(Cell& c, const RECT& part) {
-  if (!c.unreported) return Changed(part);
-  // Other lines than the kept ones: what went and all that came since.
-  c.unreported = false;
-  RECT all;
-  UnionRect(&all, &c.unreportedGone, &c.drawn);
-  c.unreportedGone = RECT{0, 0, 0, 0};
-  Changed(all);
-}
-
-void Bitmap::ReportChanges() const {
-  if (!unreported_) return;
-  unreported_ = false;
-  for (const auto& slot : cells_) {
-    Cell* c = slot.get();
-    if (!c || IsRectEmpty(&c->unreportedGone)) continue;
-    RECT changed = c->unreportedGone;
-    if (c->live && c->unreported) {
-      c->unreported = false;
-      if (c->lines.size() == c->kept.size())
-        changed = RECT{0, 0, 0, 0};  // the kept lines again, all of them and no more
-      else
-        UnionRect(&changed, &changed, &c->drawn);
-    }
-    c->unreportedGone = RECT{0, 0, 0, 0};
-    if (!IsRectEmpty(&changed)) Changed(changed);
-  }
-}
-
 void Bitmap::Assign(const Bitmap& other) {
   if (this == &other) return;
-  ReportChanges();
-  other.ReportChanges();
   if (!other.store_) {
     Release();
     width_ = other.width_;
@@ -479,14 +307,6 @@ void Bitmap::Assign(const Bitmap& other) {
         mine->live = false;
         mine->lines.clear();
         --liveCells_;
-        // The shared pixels show again where it was drawn on.
-        if (mine->reusable) {
-          mine->unreportedGone = mine->drawn;
-          if (!unreported_ && observer_) observer_->BitmapChangesWaiting();
-          unreported_ = true;
-        } else {
-          Changed(mine->drawn);
-        }
       }
     }
     CopyCellsFrom(other);
@@ -501,17 +321,12 @@ void Bitmap::Assign(const Bitmap& other) {
       cells_.clear();
     }
     liveCells_ = 0;
-    // Other pixels, perhaps of another size: what was composed goes.
-    if (observer_) observer_->BitmapPixelsReplaced();
     store_ = other.store_;
     width_ = other.width_;
     height_ = other.height_;
     bitCount_ = other.bitCount_;
     colors_ = other.colors_;
-    palette_.reset();
-    paletteDepth_ = 0;
     CopyCellsFrom(other);
-    Changed(RECT{0, 0, width_, height_});
   }
   xPels_ = other.xPels_;
   yPels_ = other.yPels_;
@@ -576,7 +391,6 @@ uint8_t* Bitmap::Row(int y) {
 }
 
 const uint8_t* Bitmap::ConstRow(int y) const {
-  ReportChanges();
   if (!store_ || liveCells_ > 0 || y < 0 || y >= height_) return nullptr;
   GdiFlush();
   return store_->Row(y);
@@ -590,7 +404,6 @@ HDC Bitmap::DC() {
 HDC Bitmap::SourceDC() { return DC(); }
 
 uint32_t Bitmap::Pixel(int x, int y) const {
-  ReportChanges();
   if (!store_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   GdiFlush();
   const uint8_t* px;
@@ -624,22 +437,6 @@ void Bitmap::ForCellsIn(const RECT& b, PartIn&& partIn, Visit&& visit) {
     }
 }
 
-namespace {
-// Whether a line from a to b whose pixels all lie within margin of the
-// segment (as its bounding box assumes) can set any pixel of cell: whether
-// the cell's centre is within half its diagonal and the margin of the
-// line. Within the line's box, that leaves out the cells a long slanted
-// hand's box holds but the hand never crosses.
-bool LineCrosses(POINT a, POINT b, int margin, const RECT& cell) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double cx = (cell.left + cell.right - 1) / 2.0, cy = (cell.top + cell.bottom - 1) / 2.0;
-  const double halfDiagonal =
-      std::hypot(cell.right - cell.left, cell.bottom - cell.top) / 2.0 + margin;
-  const double cross = (cx - a.x) * dy - (cy - a.y) * dx;  // distance times the length
-  return cross * cross <= halfDiagonal * halfDiagonal * (dx * dx + dy * dy);
-}
-}  // namespace
-
 void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   RECT b;
   const RECT picture{0, 0, width_, height_};
@@ -647,17 +444,15 @@ void Bitmap::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
   if (bitCount_ != 24 || Writable()) {
     MakePrivate();
     draw(store_->dc.get());
-    Changed(b);
     return;
   }
   auto whole = [&b](const RECT& cell, RECT& part) {
     return IntersectRect(&part, &b, &cell) != FALSE;
   };
-  ForCellsIn(b, whole, [&](int i, Cell& c, const RECT& part) {
+  ForCellsIn(b, whole, [&](int i, Cell& c, const RECT&) {
     Realise(i);
     draw(CellDC(c, i));
     c.other = true;
-    ChangedCell(c, part);
   });
 }
 
@@ -669,21 +464,19 @@ void Bitmap::DrawLine(const LineDrawing& line) {
   if (bitCount_ != 24 || Writable()) {
     MakePrivate();
     DrawLineOn(store_->dc.get(), line);
-    Changed(b);
     return;
   }
-  // Reported cell by cell: a long line across a face changes the cells it
+  // Cell by cell: a long line across a face makes private the cells it
   // crosses, not its whole bounding box.
-  const int margin = LineMargin(line.pen.lopnWidth.x);
+  const int margin = px::LineMargin(line.pen.lopnWidth.x);
   auto crossed = [&](const RECT& cell, RECT& part) {
-    return LineCrosses(line.from, line.to, margin, cell) && IntersectRect(&part, &b, &cell);
+    const px::Rect c{cell.left, cell.top, cell.right, cell.bottom};
+    return px::LineCrosses(line.from.x, line.from.y, line.to.x, line.to.y, margin, c) &&
+           IntersectRect(&part, &b, &cell);
   };
-  ForCellsIn(b, crossed, [&](int i, Cell& c, const RECT& part) {
+  ForCellsIn(b, crossed, [&](int i, Cell& c, const RECT&) {
     c.lines.push_back(line);
     if (c.lines.size() - c.linesInBits > kMaxLater) Realise(i);
-    const size_t n = c.lines.size();
-    if (c.unreported && n <= c.kept.size() && c.kept[n - 1] == line) return;  // as it was
-    ChangedCell(c, part);
   });
 }
 
@@ -714,7 +507,7 @@ auto ShownCells(const Cells& cells, int columns) {
   return px::OwnCellsOf([&cells, columns](int row, int col, const px::Rect& a) {
     const auto* c = cells[size_t(row) * size_t(columns) + size_t(col)].get();
     return c && c->ShowsIn(RECT{a.left, a.top, a.right, a.bottom})
-               ? px::PixelRows{c->bits, kCellStride}
+               ? px::PixelRows{c->bits, ptrdiff_t(c->kStride)}
                : px::PixelRows{};
   });
 }
@@ -727,14 +520,12 @@ void Bitmap::Compose(const RECT& r, uint8_t* out, size_t stride) const {
 }
 
 void Bitmap::ComposeArea(const RECT& r, uint8_t* out, size_t stride) const {
-  ReportChanges();
   RealiseIn(r, true);
   GdiFlush();
   Compose(r, out, stride);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
-  ReportChanges();
   RECT s;
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
@@ -785,50 +576,6 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   const auto cells = ShownCells(cells_, CellColumns());
   px::PaintCellRuns(Px(s), px::CellRuns{kCell, kComposeWhole}, liveCells_ > 0 ? &cells : nullptr,
                     screen);
-}
-
-namespace {
-// The screen's bits per pixel as last asked; asked again after a display
-// change.
-struct ScreenDepthKnown {
-  int bits = 0;  // 0: not asked yet
-};
-
-int ScreenDepth() {
-  int& known = Gui().Part<ScreenDepthKnown>().bits;
-  if (known == 0) {
-    WindowDC screen(nullptr);
-    known = screen.get() ? GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
-  }
-  return known;
-}
-}  // namespace
-
-void Bitmap::ScreenDepthChanged() { Gui().Drop<ScreenDepthKnown>(); }
-
-HPALETTE Bitmap::Palette() {
-  if (Empty()) return nullptr;
-  if (bitCount_ == 8) {
-    if (palette_) return palette_.get();
-    struct {
-      WORD version, count;
-      PALETTEENTRY entries[256];
-    } lp{0x300, 256, {}};
-    for (int i = 0; i < 256; ++i)
-      lp.entries[i] = PALETTEENTRY{colors_[i].rgbRed, colors_[i].rgbGreen, colors_[i].rgbBlue, 0};
-    palette_.reset(CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp)));
-    return palette_.get();
-  }
-  const int depth = ScreenDepth();
-  if (depth != paletteDepth_) {
-    paletteDepth_ = depth;
-    palette_.reset();
-    if (depth < bitCount_) {
-      WindowDC screen(nullptr);
-      palette_.reset(CreateHalftonePalette(screen.get()));
-    }
-  }
-  return palette_.get();
 }
 
 }  // namespace ui

@@ -1,16 +1,18 @@
-// A device-independent bitmap. Assigning one bitmap to another shares its
-// pixels instead of copying them (copy on write): the shared pixels never
-// change while shared. Drawing through the canvas makes private only the
-// cells (fixed squares of kCell x kCell pixels) that a drawing touches, so
-// the receiver of an assignment still has its own picture: drawing on one
-// bitmap never changes another. Lines wait in their cells until the cells'
-// pixels are first painted or read, so drawings that are never shown cost
-// little; that wait is the only work a const member may do (finishing a
-// drawing in its own cells), and no const member copies pixels. What needs
-// the whole picture as one piece says so: Flatten() for reading it flat,
-// Row(), Bits() and DC() for writing it, which make the pixels this
-// bitmap's own first. Every DIB a bitmap makes is top-down; only a BMP
-// image viewed in place keeps its bottom-up rows. Move-only.
+// A device-independent bitmap: storage, nothing more. Assigning one bitmap
+// to another shares its pixels instead of copying them (copy on write): the
+// shared pixels never change while shared. Drawing through the canvas makes
+// private only the cells (fixed squares of kCell x kCell pixels) that a
+// drawing touches, so the receiver of an assignment still has its own
+// picture: drawing on one bitmap never changes another. Lines wait in their
+// cells until the cells' pixels are first painted or read, so drawings that
+// are never shown cost little; that wait is the only work a const member
+// may do (finishing a drawing in its own cells), and no const member copies
+// pixels. A bitmap tells nobody what changed: whoever draws on it knows,
+// and repaints what it shows. What needs the whole picture as one piece
+// says so: Flatten() for reading it flat, Row(), Bits() and DC() for
+// writing it, which make the pixels this bitmap's own first. Every DIB a
+// bitmap makes is top-down; only a BMP image viewed in place keeps its
+// bottom-up rows. Move-only.
 #pragma once
 #include <windows.h>
 
@@ -25,29 +27,11 @@
 
 namespace ui {
 
-// Told of each changed rectangle of a bitmap (picture coordinates), after a
-// drawing through its canvas or an assignment.
-class BitmapObserver {
- public:
-  virtual void BitmapChanged(const RECT& changed) = 0;
-  // Changes are held back until the bitmap's ReportChanges.
-  virtual void BitmapChangesWaiting() {}
-  // The bitmap shows other pixels now, or its pixels may be written behind
-  // its back (Row, Bits, DC): what was made from them is stale.
-  virtual void BitmapPixelsReplaced() {}
-
- protected:
-  ~BitmapObserver() = default;
-};
-
 class Bitmap : private CanvasTarget {
  public:
   static constexpr int kCell = 64;
 
-  // The observer, if any, belongs to this bitmap object for its whole life:
-  // moves bring pixels, never an observer, so it needs no re-attaching and
-  // an owner that holds the bitmap as a member cannot be left dangling.
-  explicit Bitmap(BitmapObserver* observer = nullptr);
+  Bitmap();
   ~Bitmap();
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
@@ -59,6 +43,9 @@ class Bitmap : private CanvasTarget {
   int BitCount() const { return bitCount_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   bool HasPixels() const { return static_cast<bool>(store_); }
+  // Which shared pixels it shows: the same for bitmaps assigned from one
+  // another, until one of them gets other pixels.
+  const void* SharedPixels() const { return store_.get(); }
   // Bytes per row, a multiple of four.
   int Stride() const { return int(bmp::Stride(uint64_t(width_), uint32_t(bitCount_))); }
 
@@ -98,19 +85,15 @@ class Bitmap : private CanvasTarget {
   const std::vector<RGBQUAD>& ColorTable() const { return colors_; }
   int XPelsPerMeter() const { return xPels_; }
   int YPelsPerMeter() const { return yPels_; }
-  // A logical palette built from the colour table (8 bits) or a halftone
-  // palette (24 bits on a palette display); null when none is needed.
-  // Worked out once per screen depth: asking the screen costs server
-  // requests, and every paint asks for the palette.
-  HPALETTE Palette();
-  // The screen's depth may have changed (WM_DISPLAYCHANGE): the next
-  // palette asks the screen again.
-  static void ScreenDepthChanged();
 
   // A memory DC with the whole picture selected, private to this bitmap,
   // for any GDI use; valid until the next Assign from or to this bitmap.
   HDC DC();
   Canvas& GetCanvas() { return canvas_; }
+  // What its canvas draws on, for a canvas of another owner that draws on
+  // this bitmap and does more with each drawing (a picture control
+  // repainting what a drawing touched).
+  CanvasTarget& DrawingTarget() { return *this; }
 
   // Paints the picture's rectangle src with its top-left corner at (x, y)
   // of dc, straight from the pixels (no DC of its own needed).
@@ -121,14 +104,6 @@ class Bitmap : private CanvasTarget {
   // Whether its pixels may be written behind its back: Row(), Bits() or DC()
   // made them its own, and no other bitmap shares them.
   bool Writable() const;
-
-  // Tells the observer what it has not been told yet. A cell that an
-  // assignment takes away keeps its pixels and waits: when the very lines
-  // it showed are drawn on it again (the hands that did not move since the
-  // last tick), nothing changed. Every other member that reads or writes
-  // pixels reports first; an owner that hands changes on (the picture
-  // control, once per message) calls this before it does.
-  void ReportChanges() const;
 
  private:
   struct Store;
@@ -151,8 +126,7 @@ class Bitmap : private CanvasTarget {
   static ParsedBmp Parse(const uint8_t* data, size_t size);
   // This bitmap shows the parsed image from store from now on.
   void Adopt(std::shared_ptr<Store> store, ParsedBmp&& parsed);
-  // tell: the observer hears that the pixels went (not from the destructor).
-  void Release(bool tell = true);
+  void Release();
   // Makes the whole picture one private, writable DIB.
   void MakePrivate();
   int CellColumns() const { return (width_ + kCell - 1) / kCell; }
@@ -172,30 +146,21 @@ class Bitmap : private CanvasTarget {
   // there are few spare, else freed. The slot is empty afterwards.
   void GiveUp(std::unique_ptr<Cell>& slot);
   void CopyCellsFrom(const Bitmap& other);
-  void Changed(const RECT& r) const {
-    if (observer_) observer_->BitmapChanged(r);
-  }
   // The pixels of r, each from its cell or else the shared rows, as 32-bit
   // rows of stride bytes at out; the cells in r realised.
   void Compose(const RECT& r, uint8_t* out, size_t stride) const;
-  // A change to a cell that may still be waiting (ReportChanges).
-  void ChangedCell(Cell& c, const RECT& part);
 
   std::shared_ptr<Store> store_;
   std::vector<std::unique_ptr<Cell>> cells_;  // by cell index, made on first use
   std::vector<std::unique_ptr<Cell>> spare_;  // given up, for the next new cells
   int liveCells_ = 0;
-  mutable bool unreported_ = false;  // some cell is waiting (ReportChanges)
   int width_ = 0;
   int height_ = 0;
   int bitCount_ = 24;
   int xPels_ = 0;
   int yPels_ = 0;
   std::vector<RGBQUAD> colors_;
-  UniquePalette palette_;
-  int paletteDepth_ = 0;  // the screen depth palette_ was worked out for; 0 for none yet
   Canvas canvas_;
-  BitmapObserver* const observer_;
 };
 
 }  // namespace ui

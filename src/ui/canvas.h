@@ -18,10 +18,9 @@ namespace ui {
 class CanvasTarget {
  public:
   // Runs draw at once for each DC that holds a part of bounds (picture
-  // coordinates, which draw uses as they are), then reports the change.
+  // coordinates, which draw uses as they are).
   virtual void DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) = 0;
-  // Draws the line, at once or when its pixels are first needed, and
-  // reports the change.
+  // Draws the line, at once or when its pixels are first needed.
   virtual void DrawLine(const LineDrawing& line) = 0;
   // A DC that holds the whole picture, for reading.
   virtual HDC SourceDC() = 0;

@@ -1,7 +1,6 @@
 #include "ui/compositor.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -14,43 +13,6 @@
 #include "ui/gui_context.h"
 
 namespace ui {
-
-// --- PendingChanges ---------------------------------------------------------
-
-void PendingChanges::Add(const RECT& r) { parts_.Add(px::Rect{r.left, r.top, r.right, r.bottom}); }
-
-std::vector<RECT> PendingChanges::Take() {
-  std::vector<RECT> out;
-  for (const px::Rect& r : parts_.Take()) out.push_back(RECT{r.left, r.top, r.right, r.bottom});
-  return out;
-}
-
-// --- Waiting flushes --------------------------------------------------------
-
-namespace {
-// Controls with changes waiting for FlushInvalidation.
-struct PendingFlush {
-  std::vector<GraphicControl*> controls;
-};
-
-std::vector<GraphicControl*>& Pending() { return Gui().Part<PendingFlush>().controls; }
-}  // namespace
-
-void Compositor::Defer(GraphicControl* control) {
-  auto& p = Pending();
-  if (std::find(p.begin(), p.end(), control) == p.end()) p.push_back(control);
-}
-
-void Compositor::Forget(GraphicControl* control) {
-  auto& p = Pending();
-  p.erase(std::remove(p.begin(), p.end(), control), p.end());
-}
-
-void Compositor::FlushPending() {
-  std::vector<GraphicControl*> now;
-  now.swap(Pending());
-  for (GraphicControl* g : now) g->FlushInvalidation();
-}
 
 // --- Invalidation -----------------------------------------------------------
 
@@ -155,10 +117,6 @@ const std::vector<px::Move>& PxMoves(const Moves& moves) {
 void Compositor::Invalidate(const std::vector<RECT>& parts) {
   ResolveMoves();
   if (!owner_.HandleAllocated() || parts.empty()) return;
-  if (holding_) {
-    for (const RECT& r : parts) held_.push_back(Held{nullptr, r});
-    return;
-  }
   if (parts.size() == 1) return owner_.InvalidateArea(parts[0]);
   UniqueRegion all = RectsRegion(parts);
   if (!all) {  // no memory for it: the parts one by one
@@ -168,33 +126,38 @@ void Compositor::Invalidate(const std::vector<RECT>& parts) {
   InvalidateRgn(owner_.Handle(), all.get(), FALSE);
 }
 
-void Compositor::InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts) {
-  if (holding_) {
-    // Kept in the child's coordinates: wherever the move takes it, that is
-    // where they show.
-    for (const RECT& r : parts) held_.push_back(Held{&child, r});
-    return;
-  }
+namespace {
+// What of a child's part (its coordinates) shows on the owner, in the
+// owner's, appended to out.
+void AddShownPart(const GraphicControl& child, RECT part, const RECT& owner,
+                  std::vector<RECT>& out) {
   RECT shown = child.BoundsRect();
+  if (!child.Visible() || !IntersectRect(&shown, &shown, &owner)) return;
+  OffsetRect(&part, child.Left(), child.Top());
+  if (IntersectRect(&part, &part, &shown)) out.push_back(part);
+}
+}  // namespace
+
+void Compositor::InvalidateChildren(const std::vector<const GraphicControl*>& children,
+                                    const std::vector<RECT>& parts) {
   const RECT owner{0, 0, owner_.Width(), owner_.Height()};
-  if (!IntersectRect(&shown, &shown, &owner)) return;
   std::vector<RECT> onOwner;
-  for (RECT r : parts) {
-    OffsetRect(&r, child.Left(), child.Top());
-    if (IntersectRect(&r, &r, &shown)) onOwner.push_back(r);
-  }
+  for (const GraphicControl* child : children)
+    for (const RECT& r : parts) AddShownPart(*child, r, owner, onOwner);
   Invalidate(onOwner);
+}
+
+void Compositor::RepaintWithMoves(const GraphicControl& child, const std::vector<RECT>& parts) {
+  // Kept in the child's coordinates: wherever the moves take it, that is
+  // where they show.
+  if (batches_ > 0)
+    for (const RECT& r : parts) withMoves_.push_back(ChildPart{&child, r});
 }
 
 // --- Moves ------------------------------------------------------------------
 
 void Compositor::ChildMoved(const GraphicControl& child, const RECT& oldBounds) {
   if (!owner_.HandleAllocated()) return;
-  // What was drawn before the move must be in the update region before
-  // pixels on screen are copied. What is held goes once the move is worked
-  // out, at the place the move took it.
-  FlushPending();
-  holding_ = false;
   // A child moved twice in one batch counts from where it was first.
   const auto known = std::find_if(moves_.begin(), moves_.end(),
                                   [&child](const Move& m) { return m.child == &child; });
@@ -203,19 +166,21 @@ void Compositor::ChildMoved(const GraphicControl& child, const RECT& oldBounds) 
 }
 
 void Compositor::EndMoves() {
-  if (batches_ > 0 && --batches_ == 0) ResolveMoves();
+  if (batches_ == 0 || --batches_ > 0) return;
+  ResolveMoves();
+  ReleaseWithMoves();  // a batch that moved nothing
 }
 
 void Compositor::ResolveMoves() {
   if (moves_.empty()) return;
   std::vector<Move> moves;
   moves.swap(moves_);
-  if (!owner_.HandleAllocated() || ScrollMoved(moves)) return ReleaseHeld();
+  if (!owner_.HandleAllocated() || ScrollMoved(moves)) return ReleaseWithMoves();
   for (const Move& m : moves) {
     owner_.InvalidateArea(m.from);
     owner_.InvalidateArea(m.child->BoundsRect());
   }
-  ReleaseHeld();
+  ReleaseWithMoves();
 }
 
 bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
@@ -252,7 +217,7 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
     // it uncovers to repaint, which the copy invalidates itself: the plain
     // call, and no region worked out.
     ScrollWindowEx(hwnd, step.dx, step.dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-    if (const std::vector<RECT> held = TakeHeld(); !held.empty()) Invalidate(held);
+    if (const std::vector<RECT> parts = TakeWithMoves(); !parts.empty()) Invalidate(parts);
     return true;
   }
   // Their old places on screen must make one rectangle (pictures side by
@@ -293,12 +258,12 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
     for (const px::Rect& r : copy.repaint) AddRect(repaint.get(), Win(r));
   }
   int left = CombineRgn(repaint.get(), repaint.get(), uncovered.get(), RGN_DIFF);
-  // What was held goes in the same request, now that the copy is done.
-  if (const std::vector<RECT> held = TakeHeld(); !held.empty()) {
-    if (UniqueRegion more = RectsRegion(held))
+  // The batch's parts go in the same request, now that the copy is done.
+  if (const std::vector<RECT> parts = TakeWithMoves(); !parts.empty()) {
+    if (UniqueRegion more = RectsRegion(parts))
       left = CombineRgn(repaint.get(), repaint.get(), more.get(), RGN_OR);
     else
-      Invalidate(held);
+      Invalidate(parts);
   }
   if (left != NULLREGION) InvalidateRgn(hwnd, repaint.get(), FALSE);
   return true;
@@ -320,38 +285,30 @@ bool Compositor::CoveredTheWholeArea(const std::vector<Move>& moves, const RECT&
   return true;
 }
 
-std::vector<RECT> Compositor::TakeHeld() {
-  holding_ = false;
-  std::vector<Held> held;
-  held.swap(held_);
+std::vector<RECT> Compositor::TakeWithMoves() {
+  std::vector<ChildPart> kept;
+  kept.swap(withMoves_);
   std::vector<RECT> parts;
-  parts.reserve(held.size());
+  parts.reserve(kept.size());
   const RECT owner{0, 0, owner_.Width(), owner_.Height()};
   const std::vector<Control*>& children = owner_.Children();
-  for (const Held& h : held) {
-    RECT r = h.part;
-    if (h.child) {
-      // A child no longer ours (placed elsewhere) was repainted when it went.
-      if (std::find(children.begin(), children.end(), h.child) == children.end()) continue;
-      RECT shown = h.child->BoundsRect();
-      if (!IntersectRect(&shown, &shown, &owner)) continue;
-      OffsetRect(&r, h.child->Left(), h.child->Top());
-      if (!IntersectRect(&r, &r, &shown)) continue;
-    }
-    parts.push_back(r);
+  for (const ChildPart& k : kept) {
+    // A child no longer ours (placed elsewhere) was repainted when it went.
+    if (std::find(children.begin(), children.end(), k.child) == children.end()) continue;
+    AddShownPart(*k.child, k.part, owner, parts);
   }
   return parts;
 }
 
-void Compositor::ReleaseHeld() {
-  if (const std::vector<RECT> parts = TakeHeld(); !parts.empty()) Invalidate(parts);
+void Compositor::ReleaseWithMoves() {
+  if (const std::vector<RECT> parts = TakeWithMoves(); !parts.empty()) Invalidate(parts);
 }
 
 void Compositor::ChildGone(const GraphicControl& child) {
   ResolveMoves();
-  held_.erase(std::remove_if(held_.begin(), held_.end(),
-                             [&child](const Held& h) { return h.child == &child; }),
-              held_.end());
+  withMoves_.erase(std::remove_if(withMoves_.begin(), withMoves_.end(),
+                                  [&child](const ChildPart& k) { return k.child == &child; }),
+                   withMoves_.end());
 }
 
 // --- MoveBatch --------------------------------------------------------------
@@ -426,7 +383,7 @@ class ChildPainter final : public px::LayerPainter {
 
 void Compositor::PaintUpdateRegion() {
   ResolveMoves();
-  ReleaseHeld();
+  if (BeforePaint) BeforePaint();
   const HWND hwnd = owner_.Handle();
   PaintGuard paint(hwnd);
   const RECT& box = paint.area();

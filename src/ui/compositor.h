@@ -1,23 +1,20 @@
 // The compositor: how a windowed control's background and graphic children
 // reach the screen, and what it asks of them.
 //
-// - A graphic control does not invalidate as it draws: it collects its
-//   changes (PendingChanges) and asks for a flush (Compositor::Defer). The
-//   message loop runs Compositor::FlushPending after every message it
-//   handles, so what one handler drew reaches the window system in one
-//   invalidation.
-// - A moving graphic control first has every waiting change flushed, while
-//   it still stands where the changes were drawn. An opaque control's short
-//   straight move then copies what is on screen and repaints only what the
-//   copy cannot give; anything else repaints its old and new place. Moves
+// - What changes is invalidated when it changes; a caller that changes many
+//   small parts hands them over in one call (InvalidateChildren).
+// - An opaque graphic control's short straight move copies what is on
+//   screen and repaints only what the copy cannot give; anything else
+//   repaints its old and new place. Moves
 //   made within a MoveBatch are worked out together when it ends: opaque
 //   controls side by side that moved by the same step are one copy and one
 //   repaint of the strip it uncovers. Anything else that reaches the
 //   window system (an invalidation, a paint) works out the moves so far
 //   first.
-// - Changes can be held for the owner's next move (HoldForNextMove): the
-//   strokes of a hand tick then reach the screen in the paint of the
-//   band's next step, and the window goes to the screen once for both.
+// - A batch can carry parts of its children to repaint once its moves are
+//   worked out (MoveBatch::Repaint), in the same request as the copy: the
+//   strokes of a hand tick then reach the screen in the paint of the band's
+//   next step, and the window goes to the screen once for both.
 // - WM_PAINT paints an update region of few small pieces (the strip a
 //   scroll leaves, the strokes a hand tick moved) a band of rows and a run
 //   of nearby pieces at a time, else its bounding box; the DC is clipped to
@@ -30,30 +27,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/drift_step.h"
-#include "base/pending_changes.h"
 #include "ui/handle.h"
 
 namespace ui {
 
 class GraphicControl;
 class WinControl;
-
-// What changed in one graphic control's pixels and has not yet been handed
-// to the window system, in the control's own coordinates (px::PendingChanges
-// in Windows' rectangles).
-class PendingChanges {
- public:
-  explicit PendingChanges(int cellSize) : parts_(cellSize) {}
-  void Add(const RECT& r);
-  // Every part collected; the list is empty afterwards.
-  std::vector<RECT> Take();
-
- private:
-  px::PendingChanges parts_;
-};
 
 class Compositor {
  public:
@@ -77,39 +60,38 @@ class Compositor {
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
-  // Asks for the control's FlushInvalidation at the next flush; Forget
-  // takes the request back (a control going away).
-  static void Defer(GraphicControl* control);
-  static void Forget(GraphicControl* control);
-  // Flushes every control with changes waiting.
-  static void FlushPending();
+  // Called at WM_PAINT before the paint starts: what it invalidates is
+  // painted with the rest (a display's strokes waiting for its next step).
+  std::function<void()> BeforePaint;
 
-  // Parts of the owner's client area, with one call to the window system
-  // (or held, below).
+  // Parts of the owner's client area, with one call to the window system.
   void Invalidate(const std::vector<RECT>& parts);
-  // What is invalidated from now on waits for the next move of a child, or
-  // the next paint, and goes with it: one paint, one trip of the window's
-  // pixels to the screen. For a caller that knows a move comes soon (a
-  // drifting band's next step).
-  void HoldForNextMove() { holding_ = true; }
   // Parts of a graphic child, in its coordinates: only what lies on the
   // child and within the owner.
-  void InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts);
+  void InvalidateChild(const GraphicControl& child, const std::vector<RECT>& parts) {
+    InvalidateChildren({&child}, parts);
+  }
+  // The same parts of several children (pictures showing the same
+  // drawing), with one call.
+  void InvalidateChildren(const std::vector<const GraphicControl*>& children,
+                          const std::vector<RECT>& parts);
   // Repaints after a graphic child moved from oldBounds: at once, or at
   // the end of the batch.
   void ChildMoved(const GraphicControl& child, const RECT& oldBounds);
   void BeginMoves() { ++batches_; }
   void EndMoves();
+  // Parts of a child (its coordinates) repainted once the batch's moves are
+  // worked out, wherever they took it; only while a batch is open.
+  void RepaintWithMoves(const GraphicControl& child, const std::vector<RECT>& parts);
   // Works out the repaint of the moves made so far.
   void ResolveMoves();
-  // A graphic child goes away: its moves are worked out, and nothing held
+  // A graphic child goes away: its moves are worked out, and nothing kept
   // points at it any more.
   void ChildGone(const GraphicControl& child);
   // The window is gone, and what was on screen with it.
   void DropMoves() {
     moves_.clear();
-    held_.clear();
-    holding_ = false;
+    withMoves_.clear();
   }
   // WM_PAINT.
   void PaintUpdateRegion();
@@ -126,24 +108,22 @@ class Compositor {
   // Whether the moved children's old places filled the client area, with
   // nothing but moved children above the lowest of them.
   bool CoveredTheWholeArea(const std::vector<Move>& moves, const RECT& client, size_t lowest) const;
-  // What was held, in the owner's coordinates as things stand now (a
-  // child's parts where the child is); nothing is held afterwards.
-  std::vector<RECT> TakeHeld();
-  // Invalidates what was held, once moves are worked out or before a paint
-  // starts.
-  void ReleaseHeld();
+  // The parts to repaint with the moves, in the owner's coordinates as
+  // things stand now (a child's parts where the child is); none afterwards.
+  std::vector<RECT> TakeWithMoves();
+  // Invalidates them, once the moves are worked out.
+  void ReleaseWithMoves();
   bool PaintDirect(HDC dc, const RECT& area);
   void PaintBuffered(HDC dc, const RECT& area);
 
   WinControl& owner_;
   std::vector<Move> moves_;  // not yet worked out
   int batches_ = 0;
-  struct Held {
-    const GraphicControl* child;  // null: the owner's own coordinates
-    RECT part;                    // else the child's
+  struct ChildPart {
+    const GraphicControl* child;
+    RECT part;  // in the child's coordinates
   };
-  bool holding_ = false;
-  std::vector<Held> held_;
+  std::vector<ChildPart> withMoves_;  // of the open batch
   // The buffer of PaintBuffered, kept between paints.
   UniqueMemoryDC bufferDC_;
   UniqueBitmap buffer_;
@@ -158,6 +138,11 @@ class MoveBatch {
   // No owner (a control not placed yet): nothing to batch.
   explicit MoveBatch(WinControl* owner);
   ~MoveBatch();
+  // Parts of a child, in its coordinates, that go to the screen with the
+  // moves (Compositor::RepaintWithMoves).
+  void Repaint(const GraphicControl& child, const std::vector<RECT>& parts) {
+    if (compositor_) compositor_->RepaintWithMoves(child, parts);
+  }
   MoveBatch(const MoveBatch&) = delete;
   MoveBatch& operator=(const MoveBatch&) = delete;
 

@@ -37,15 +37,8 @@ void Control::SetVisible(bool v) {
 // --- GraphicControl -------------------------------------------------------
 
 GraphicControl::~GraphicControl() {
-  Compositor::Forget(this);
   // A move not yet worked out is, while this is still a graphic control.
   if (parent_) parent_->GetCompositor().ChildGone(*this);
-}
-
-void GraphicControl::SetBounds(int left, int top, int width, int height) {
-  if (left != left_ || top != top_ || width != width_ || height != height_)
-    Compositor::FlushPending();
-  Control::SetBounds(left, top, width, height);
 }
 
 void GraphicControl::Invalidate() {

@@ -82,17 +82,8 @@ class GraphicControl : public Control {
   virtual bool Opaque() const { return false; }
 
   ~GraphicControl() override;
-  // Changes waiting to be flushed are flushed while the control still
-  // stands where they were drawn.
-  void SetBounds(int left, int top, int width, int height) override;
-  // Hands the changes collected since the last call to the window system
-  // (one invalidation for many small drawings); run by the compositor's
-  // flush.
-  virtual void FlushInvalidation() {}
 
  protected:
-  // Asks for FlushInvalidation at the next flush.
-  void DeferInvalidation() { Compositor::Defer(this); }
   void BoundsChanged(const RECT& oldBounds) override;
   void VisibilityChanged() override;
 };

@@ -6,6 +6,7 @@
 #include "ui/bitmap.h"
 #include "ui/dpi.h"
 #include "ui/native_control.h"
+#include "ui/picture_palette.h"
 
 namespace ui {
 
@@ -211,7 +212,7 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCCREATE:
       if (scaled) EnableFrameScaling(Handle());
       break;
-    case WM_DISPLAYCHANGE: Bitmap::ScreenDepthChanged(); break;
+    case WM_DISPLAYCHANGE: ScreenDepthChanged(); break;
     case WM_DPICHANGED:
       if (scaled) {
         ScaleTo(HIWORD(wp));

@@ -7,33 +7,32 @@ Image::Image() {
   height_ = 105;
 }
 
-void Image::BitmapChanged(const RECT& r) {
+void Image::PictureChangedIn(const std::vector<RECT>& parts) {
+  for (const RECT& r : parts) strip_.Changed(r);
+}
+
+void Image::DrawOn(const RECT& bounds, const std::function<void(HDC)>& draw) {
+  picture_.DrawingTarget().DrawOn(bounds, draw);
+  Drawn(bounds);
+}
+
+void Image::DrawLine(const LineDrawing& line) {
+  picture_.DrawingTarget().DrawLine(line);
+  Drawn(LineBounds(line.from, line.to, line.pen.lopnWidth.x));
+}
+
+HDC Image::SourceDC() {
+  strip_.Drop();  // its pixels may be written through the DC
+  return picture_.DrawingTarget().SourceDC();
+}
+
+void Image::Drawn(const RECT& r) {
   strip_.Changed(r);
-  if (!parent_ || !visible_ || IsRectEmpty(&r)) return;
-  // What lies off the parent has nothing on screen to repaint (the band's
-  // other picture, mostly): once it comes into view it is painted as it
-  // is then.
-  RECT shown = r;
-  OffsetRect(&shown, left_, top_);
-  const RECT owner{0, 0, parent_->Width(), parent_->Height()};
-  if (!IntersectRect(&shown, &shown, &owner)) return;
-  changed_.Add(r);
-  DeferInvalidation();
-}
-
-void Image::BitmapChangesWaiting() {
-  if (parent_ && visible_) DeferInvalidation();
-}
-
-void Image::FlushInvalidation() {
-  picture_.ReportChanges();  // what the picture still holds back comes in now
-  const std::vector<RECT> parts = changed_.Take();
-  if (!parent_ || !visible_ || parts.empty()) return;
-  parent_->GetCompositor().InvalidateChild(*this, parts);
+  if (parent_ && visible_) parent_->GetCompositor().InvalidateChild(*this, {r});
 }
 
 void Image::AssignPicture(const Bitmap& bitmap) {
-  picture_.Assign(bitmap);  // reports what changed
+  picture_.Assign(bitmap);
   PictureChanged();
 }
 
@@ -42,24 +41,22 @@ void Image::LoadPictureFromBmp(const uint8_t* data, size_t size) {
   loaded.LoadFromBmp(data, size);
   picture_ = std::move(loaded);
   PictureChanged();
-  Invalidate();
 }
 
 void Image::ViewPictureFromBmp(const uint8_t* data, size_t size) {
   picture_.ViewBmp(data, size);
   PictureChanged();
-  Invalidate();
 }
 
 void Image::ClearPicture() {
   picture_.Clear();
   PictureChanged();
-  Invalidate();
 }
 
 void Image::PictureChanged() {
+  strip_.Drop();
   if (autoSize && !picture_.Empty()) SetBounds(left_, top_, picture_.Width(), picture_.Height());
-  if (!picture_.HasPixels()) Invalidate();
+  Invalidate();
 }
 
 void Image::Paint(HDC dc, const RECT& clip) {
@@ -68,9 +65,8 @@ void Image::Paint(HDC dc, const RECT& clip) {
   // costs nothing, while working the palette out asks the screen's every
   // time (a true-colour picture keeps none), on every paint.
   const bool palettes = picture_.BitCount() <= 8 || (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE);
-  PaletteGuard palette(dc, palettes ? picture_.Palette() : nullptr);
+  PaletteGuard palette(dc, palettes ? Palette() : nullptr);
   // Stored at its own size at the control's top-left corner.
-  picture_.ReportChanges();  // the strip columns hear of what is still waiting
   RECT s;
   const RECT whole{0, 0, picture_.Width(), picture_.Height()};
   if (IntersectRect(&s, &clip, &whole) && strip_.Draw(picture_, dc, s.left, s.top, s)) return;

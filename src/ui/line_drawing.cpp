@@ -14,9 +14,18 @@
 namespace ui {
 
 RECT LineBounds(POINT a, POINT b, int penWidth) {
-  const int m = LineMargin(penWidth);
-  return RECT{std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m + 1,
-              std::max(a.y, b.y) + m + 1};
+  const px::Rect r = px::LineBox(a.x, a.y, b.x, b.y, penWidth);
+  return RECT{r.left, r.top, r.right, r.bottom};
+}
+
+px::LineShape ShapeOf(const LineDrawing& line) {
+  const COLORREF c = line.pen.lopnColor;
+  return px::LineShape{int(line.from.x),
+                       int(line.from.y),
+                       int(line.to.x),
+                       int(line.to.y),
+                       int(line.pen.lopnWidth.x),
+                       uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c)};
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/line_extent.h"
+
 namespace ui {
 
 // A straight line with its pen: a value that says all about the drawing, so
@@ -35,10 +37,9 @@ void RestoreLinePixels(const LineDrawing& line, uint8_t* bits, const uint8_t* fr
 // row that share it.
 void DrawLinesOn(HDC dc, const LineDrawing* lines, size_t count);
 
-// What a line from one point to another can touch: its end points widened
-// by half the pen width, and a pixel more for the round caps.
+// What a line from one point to another can touch (px::LineBox).
 RECT LineBounds(POINT from, POINT to, int penWidth);
-// How far from the segment such a line can set pixels.
-inline int LineMargin(int penWidth) { return (penWidth > 1 ? penWidth : 1) / 2 + 2; }
+// The line as its shape alone (px::LineShape), colour as 0xRRGGBB.
+px::LineShape ShapeOf(const LineDrawing& line);
 
 }  // namespace ui

@@ -35,6 +35,10 @@ bool StripColumns::Draw(const Bitmap& picture, HDC dc, int x, int y, const RECT&
   if (w > drift::kMaxStep || rows <= Bitmap::kCell || picture.BitCount() != 24 ||
       picture.Writable())
     return false;
+  if (picture.SharedPixels() != source_) {
+    Drop();  // other pixels underneath than those composed
+    source_ = picture.SharedPixels();
+  }
   const RECT& a = area_;
   if (s.left < a.left || s.right > a.right || s.top < a.top || s.bottom > a.bottom) {
     // The columns the next strips will ask for: to the right of this one

@@ -2,8 +2,8 @@
 // read from the picture itself costs a cache and a TLB miss a row (rows lie
 // a picture's width apart); here those misses are paid once for kColumns
 // steps, and a strip's rows lie a few hundred bytes apart. Part of painting
-// a picture that drifts: the picture control keeps one and tells it of its
-// picture's changes.
+// a picture that drifts: the picture control keeps one and tells it of the
+// changes drawn on its picture.
 #pragma once
 #include <windows.h>
 
@@ -42,7 +42,8 @@ class StripColumns {
   // Parts of area_ changed since composed: a hand tick's few strokes there
   // are composed again, not all the columns.
   std::vector<RECT> stale_;
-  int lastLeft_ = -1;  // where the last strip began: which way they go
+  const void* source_ = nullptr;  // the shared pixels composed from
+  int lastLeft_ = -1;             // where the last strip began: which way they go
 };
 
 }  // namespace ui

@@ -129,26 +129,23 @@ int main(int argc, char** argv) {
     paint();
   });
   {
-    // Where a tick's time goes: the drawing, the changes handed to the
-    // window system, the paint, what the loop does after it. Wall time: the
+    // Where a tick's time goes: the drawing (with the changes handed to the
+    // window system), the paint, what the loop does after it. Wall time: the
     // thread's CPU time is counted in steps too coarse for the parts.
     const int n = iterations;
-    double part[4] = {};
+    double part[3] = {};
     for (int i = 0; i < n; ++i) {
       const double t0 = WallMs();
       f.TimerritaTimer();
       const double t1 = WallMs();
-      ui::Compositor::FlushPending();
-      const double t2 = WallMs();
       UpdateWindow(panel);
-      const double t3 = WallMs();
+      const double t2 = WallMs();
       app.ProcessMessages();
-      const double t4 = WallMs();
-      part[0] += t1 - t0, part[1] += t2 - t1, part[2] += t3 - t2, part[3] += t4 - t3;
+      const double t3 = WallMs();
+      part[0] += t1 - t0, part[1] += t2 - t1, part[2] += t3 - t2;
     }
-    std::printf(
-        "  of which (wall) drawing %.2f ms, invalidation %.2f ms, paint %.2f ms, rest %.2f ms\n",
-        part[0] / n, part[1] / n, part[2] / n, part[3] / n);
+    std::printf("  of which (wall) drawing %.2f ms, paint %.2f ms, rest %.2f ms\n", part[0] / n,
+                part[1] / n, part[2] / n);
   }
   if (std::getenv("HORALUX_BENCH_HANDS_ONLY")) return 0;
   Measure("scroll step + repaint, credits showing", iterations, [&] {

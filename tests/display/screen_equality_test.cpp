@@ -315,7 +315,8 @@ TEST_P(ScreenEquality, SecondActivationShowsThePlainRendering) {
 }
 
 // While the band drifts, a tick's hands reach the screen with the next
-// step, in its paint: until then the screen shows the hands before.
+// step, in its paint, or with a paint that comes before it: until then the
+// screen shows the hands before.
 TEST_P(ScreenEquality, HandsOfATickGoWithTheNextStep) {
   TMainForm& f = *form;
   f.Timer22Timer();
@@ -340,6 +341,12 @@ TEST_P(ScreenEquality, HandsOfATickGoWithTheNextStep) {
     ExpectScreen("after the tick, before the step", &before);
     Steps(1);
     ExpectScreen("after the step");
+    // A paint that comes first (a corner uncovered) takes the whole tick
+    // along: no hand shows half moved.
+    Tick({9, 43, second++});
+    const RECT corner{0, 0, 8, 8};
+    InvalidateRect(f.Handle(), &corner, FALSE);
+    ExpectScreen("a paint before the step");
   }
 }
 

@@ -322,7 +322,7 @@ TEST_P(DecodedPicture, IsTheBmpImage) {
       const uint8_t entry[4] = {q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbReserved};
       ASSERT_EQ(std::memcmp(entry, v.Color(i), 4), 0) << "entry " << i;
     }
-    EXPECT_NE(img.Picture().Palette(), nullptr);
+    EXPECT_NE(img.Palette(), nullptr);
   }
 }
 

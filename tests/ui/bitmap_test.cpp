@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/bmp_layout.h"
+#include "base/line_extent.h"
 #include "ui/bitmap.h"
 #include "ui/handle.h"
 #include "ui/image.h"
@@ -43,10 +44,7 @@ std::vector<uint8_t> PatternBmp(int w, int h) {
   return f;
 }
 
-struct Stroke {
-  int x0, y0, x1, y1, width;
-  uint32_t color;
-};
+using Stroke = px::LineShape;
 
 // Across cell borders (64, 128, 192, 256), at the picture's edges, thin
 // and wide, short and long.
@@ -132,10 +130,18 @@ long Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
   return n;
 }
 
-// Where a bitmap says it changed.
-struct ChangeLog : ui::BitmapObserver {
+// Where a picture's strokes can have changed it since the last ones drawn
+// on the same picture underneath, as a display repaints them.
+struct ChangeLog {
   std::vector<RECT> rects;
-  void BitmapChanged(const RECT& r) override { rects.push_back(r); }
+  std::vector<Stroke> shown;
+  void Drew(const std::vector<Stroke>& strokes) {
+    rects.clear();
+    for (const px::Rect& r :
+         px::ChangedLineParts(shown, strokes, px::Rect{0, 0, kW, kH}, ui::Bitmap::kCell))
+      rects.push_back(RECT{r.left, r.top, r.right, r.bottom});
+    shown = strokes;
+  }
   bool Covers(int x, int y) const {
     POINT p{x, y};
     for (const RECT& r : rects)
@@ -146,13 +152,12 @@ struct ChangeLog : ui::BitmapObserver {
 
 // One hand tick: the clean picture again with the strokes drawn on it. Its
 // pixels must be the plain rendering's, and every pixel that changed since
-// the last tick (before) must have been reported.
+// the last tick (before) must lie in the parts the strokes changed.
 void ExpectTick(ui::Bitmap& shown, const ui::Bitmap& clean, const std::vector<Stroke>& strokes,
                 ChangeLog& log, std::vector<uint32_t>& before) {
-  log.rects.clear();
   shown.Assign(clean);
   DrawStrokes(shown.GetCanvas(), strokes);
-  shown.ReportChanges();
+  log.Drew(strokes);
   const std::vector<uint32_t> after = PixelsOf(shown);
   EXPECT_EQ(Differences(after, PlainRendering(strokes)), 0);
   long unreported = 0;
@@ -230,13 +235,13 @@ TEST_P(BitmapCopyOnWrite, DrawingOnTheSourceLeavesTheCopy) {
   EXPECT_EQ(source.Pixel(2, 2), PlainRendering(true)[2 * kW + 2]);
 }
 
-TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
+TEST_P(BitmapCopyOnWrite, AssigningBackRestoresEveryChangedPixel) {
   ChangeLog log;
-  ui::Bitmap clean, shown(&log);
+  ui::Bitmap clean, shown;
   MakeSource(clean, GetParam());
   shown.Assign(clean);
-  log.rects.clear();
   DrawStrokes(shown.GetCanvas());
+  log.Drew(kAllStrokes);
   const std::vector<uint32_t> drawn = PixelsOf(shown);
   long drawnUnreported = 0;
   const std::vector<uint32_t> plain = PlainRendering(false);
@@ -245,50 +250,46 @@ TEST_P(BitmapCopyOnWrite, AssigningBackRestoresAndReportsEveryChangedPixel) {
       drawnUnreported +=
           drawn[size_t(y) * kW + x] != plain[size_t(y) * kW + x] && !log.Covers(x, y);
   EXPECT_EQ(drawnUnreported, 0);
-  log.rects.clear();
   shown.Assign(clean);
+  log.Drew({});
   const std::vector<uint32_t> restored = PixelsOf(shown);
   EXPECT_EQ(Differences(restored, PlainRendering(false)), 0);
-  // The assignment that took the drawing away reported every pixel it
-  // changed, on its own.
+  // The assignment that took the drawing away changed pixels only where
+  // the strokes were.
   long unreported = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
       if (drawn[size_t(y) * kW + x] != restored[size_t(y) * kW + x] && !log.Covers(x, y))
         ++unreported;
   EXPECT_EQ(unreported, 0);
-  // Assigning what it already shows reports nothing and changes nothing.
-  log.rects.clear();
+  // Assigning what it already shows changes nothing.
   shown.Assign(clean);
+  log.Drew({});
   EXPECT_TRUE(log.rects.empty());
+  EXPECT_EQ(Differences(PixelsOf(shown), restored), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, BitmapCopyOnWrite,
                          testing::Values(Source::Loaded, Source::Viewed, Source::DrawnFlat));
 
-// The observer is the bitmap object's, not its pixels': pictures moved in
-// report to it without re-attaching, and a bitmap moved out takes none along.
-TEST(Bitmap, ObserverStaysWithItsBitmapAcrossMoves) {
-  ChangeLog watching, loading;
-  ui::Bitmap watched(&watching);
+// A bitmap's canvas is the bitmap object's, not its pixels': pictures moved
+// in are drawn on through it, and a bitmap moved out takes none along.
+TEST(Bitmap, CanvasStaysWithItsBitmapAcrossMoves) {
+  ui::Bitmap kept;
   {
-    ui::Bitmap loaded(&loading);
+    ui::Bitmap loaded;
     loaded.LoadFromBmp(PatternFile().data(), PatternFile().size());
-    watched = std::move(loaded);
+    kept = std::move(loaded);
+    DrawStrokes(loaded.GetCanvas());  // nothing left to draw on
+    EXPECT_FALSE(loaded.HasPixels());
   }
-  watching.rects.clear();
-  loading.rects.clear();
-  DrawStrokes(watched.GetCanvas());
-  EXPECT_TRUE(watching.Covers(10, 10));
-  EXPECT_TRUE(watching.Covers(295, 100));
-  EXPECT_TRUE(loading.rects.empty());
-  watching.rects.clear();
-  ui::Bitmap moved(std::move(watched));
-  DrawStrokes(moved.GetCanvas());
-  EXPECT_TRUE(watching.rects.empty());
-  // The emptied bitmap still reports to its own observer.
-  watched.Assign(moved);
-  EXPECT_TRUE(watching.Covers(150, 100));
+  DrawStrokes(kept.GetCanvas());
+  EXPECT_EQ(Differences(PixelsOf(kept), PlainRendering(true)), 0);
+  ui::Bitmap moved(std::move(kept));
+  EXPECT_EQ(Differences(PixelsOf(moved), PlainRendering(true)), 0);
+  kept.Assign(moved);
+  DrawStrokes(kept.GetCanvas(), {Stroke{0, 0, 299, 199, 9, 0x102030}});
+  EXPECT_EQ(Differences(PixelsOf(moved), PlainRendering(true)), 0);
 }
 
 TEST(Bitmap, CopiesOfACopyWithPrivateCellsKeepThem) {
@@ -332,8 +333,8 @@ TEST(Bitmap, AssigningBetweenTwoDrawnCopiesGivesTheSource) {
 // A cell taken away by an assignment keeps its pixels for the same lines
 // drawn on it again (hands that did not move since the last tick). Whatever
 // is drawn the second time, and whatever the picture underneath is then,
-// the pixels are the plain ones, and every pixel that changed is reported;
-// the same lines again report nothing.
+// the pixels are the plain ones, and every pixel that changed lies in the
+// parts the strokes changed; the same lines again change none.
 TEST(Bitmap, LinesDrawnAgainAfterAnAssignmentGiveThePlainPixels) {
   std::vector<Stroke> longer = kAllStrokes;
   longer.push_back(Stroke{20, 180, 280, 20, 7, 0x00FF80});
@@ -352,15 +353,15 @@ TEST(Bitmap, LinesDrawnAgainAfterAnAssignmentGiveThePlainPixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ChangeLog log;
-    ui::Bitmap shown(&log);
+    ui::Bitmap shown;
     shown.Assign(clean);
     DrawStrokes(shown.GetCanvas());
+    log.Drew(kAllStrokes);
     const std::vector<uint32_t> before = PixelsOf(shown);
     ASSERT_EQ(Differences(before, PlainRendering(true)), 0);  // every cell drawn
-    log.rects.clear();
     shown.Assign(clean);
     DrawStrokes(shown.GetCanvas(), c.again);
-    shown.ReportChanges();
+    log.Drew(c.again);
     if (c.again.size() == kAllStrokes.size()) {
       EXPECT_TRUE(log.rects.empty()) << "nothing changed";
     }
@@ -388,7 +389,8 @@ TEST(Bitmap, LinesDrawnAgainAfterAnAssignmentGiveThePlainPixels) {
 // Ticks as the clock draws them: the last lines move every time, earlier
 // ones now and then. Whatever a cell starts from (the shared pixels, the
 // pixels it kept, or its snapshot of the lines that stayed), every tick must
-// give the plain pixels of its lines and report every pixel that changed.
+// give the plain pixels of its lines, changed only in the parts its strokes
+// changed.
 TEST(Bitmap, TicksWhereLaterLinesMoveGiveThePlainPixels) {
   auto moved = [](std::vector<Stroke> strokes, size_t which, int dx) {
     strokes[which].x1 += dx;
@@ -411,7 +413,7 @@ TEST(Bitmap, TicksWhereLaterLinesMoveGiveThePlainPixels) {
   ui::Bitmap clean;
   clean.ViewBmp(PatternFile().data(), PatternFile().size());
   ChangeLog log;
-  ui::Bitmap shown(&log);
+  ui::Bitmap shown;
   std::vector<uint32_t> before = PlainRendering(false);
   int tick = 0;
   for (const std::vector<Stroke>& strokes : ticks) {
@@ -436,12 +438,12 @@ TEST(Bitmap, TicksWhereLaterLinesMoveGiveThePlainPixels) {
 
 // A second hand sweeping round its dial leaves cells and enters others
 // tick after tick; the cells it leaves serve again elsewhere. Every tick
-// gives the plain pixels and reports every pixel that changed.
+// gives the plain pixels, changed only in the parts its strokes changed.
 TEST(Bitmap, ASweepingHandGivesThePlainPixelsEveryTick) {
   ui::Bitmap clean;
   clean.ViewBmp(PatternFile().data(), PatternFile().size());
   ChangeLog log;
-  ui::Bitmap shown(&log);
+  ui::Bitmap shown;
   std::vector<uint32_t> before = PlainRendering(false);
   for (int tick = 0; tick < 16; ++tick) {
     SCOPED_TRACE("tick " + std::to_string(tick));
@@ -481,16 +483,16 @@ TEST(Bitmap, AShapeDrawnElsewhereGivesThePlainPixelsThere) {
 }
 
 // A long slanted line's box holds cells it never crosses: they stay
-// shared and unreported, and the line's pixels are still all there.
+// shared and are not repainted, and the line's pixels are still all there.
 TEST(Bitmap, ASlantedLineChangesOnlyTheCellsItCrosses) {
   const std::vector<Stroke> slanted{{2, 2, 297, 197, 3, 0xFF0000}, {297, 2, 2, 197, 1, 0x00FF00}};
   ui::Bitmap clean;
   clean.ViewBmp(PatternFile().data(), PatternFile().size());
   ChangeLog log;
-  ui::Bitmap shown(&log);
+  ui::Bitmap shown;
   shown.Assign(clean);
-  log.rects.clear();
   DrawStrokes(shown.GetCanvas(), slanted);
+  log.Drew(slanted);
   EXPECT_EQ(Differences(PixelsOf(shown), PlainRendering(slanted)), 0);
   // The middle of each edge lies two cells or more off both diagonals.
   for (const POINT p : {POINT{150, 5}, POINT{150, 195}, POINT{5, 100}, POINT{295, 100}})

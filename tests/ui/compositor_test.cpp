@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/pending_changes.h"
 #include "support/screen_grab.h"
 #include "ui/application.h"
 #include "ui/compositor.h"
@@ -85,17 +86,17 @@ class Swatch : public ui::GraphicControl {
     }
   }
 
-  // New colours in r, reported the way a picture reports what was drawn:
-  // collected, and handed to the window system at the next flush.
+  // New colours in r, collected the way a display collects a hand tick's
+  // strokes, for the window system in one go (TakeChanges).
   void Change(const RECT& r) {
     Recolour(r);
-    changes_.Add(r);
-    DeferInvalidation();
+    changes_.Add(px::Rect{r.left, r.top, r.right, r.bottom});
   }
-  void FlushInvalidation() override {
-    const std::vector<RECT> parts = changes_.Take();
-    if (parent_ && visible_ && !parts.empty())
-      parent_->GetCompositor().InvalidateChild(*this, parts);
+  std::vector<RECT> TakeChanges() {
+    std::vector<RECT> parts;
+    for (const px::Rect& r : changes_.Take())
+      parts.push_back(RECT{r.left, r.top, r.right, r.bottom});
+    return parts;
   }
 
  private:
@@ -113,7 +114,7 @@ class Swatch : public ui::GraphicControl {
   ui::UniqueBitmap dib_;
   uint32_t* pixels_ = nullptr;
   std::unique_ptr<ui::SelectGuard> keep_;
-  ui::PendingChanges changes_{8};
+  px::PendingChanges changes_{8};
 };
 
 struct SwatchPlace {
@@ -156,7 +157,8 @@ Step BatchJump(int x, int y, int dx, int dy) { return {Op::BatchJump, -1, x, y, 
 // Within one batch: the first swatch moves by (dx, dy), the second changes
 // a corner, then the others move.
 Step BatchChange(int dx, int dy) { return {Op::BatchChange, -1, dx, dy, 0, 0}; }
-// What is invalidated from now on waits for the next move or paint.
+// Changes from now on wait for the next move, which repaints them with its
+// copy (MoveBatch::Repaint), or the next paint (Compositor::BeforePaint).
 Step Hold() { return {Op::Hold, 0, 0, 0, 0, 0}; }
 // Runs the messages waiting and checks that nothing reached the window
 // system: the changes since the hold are still held.
@@ -331,10 +333,15 @@ class CompositorScenario : public testing::TestWithParam<std::tuple<Scenario, bo
       swatches_.back()->SetTop(s.top);
       swatches_.back()->SetParent(&panel_);
     }
+    // Held changes go with a paint that comes before the next move.
+    panel_.GetCompositor().BeforePaint = [this] {
+      if (holding_) HandOver();
+    };
     form_.Show();
     Settle();
   }
   void TearDown() override {
+    panel_.GetCompositor().BeforePaint = nullptr;
     swatches_.clear();
     form_.DestroyHandle();
     ui::Application::Instance().ProcessMessages();
@@ -346,15 +353,40 @@ class CompositorScenario : public testing::TestWithParam<std::tuple<Scenario, bo
     ui::Application::Instance().ProcessMessages();
   }
 
+  // Every swatch's changes to the window system, one call each.
+  void HandOver() {
+    holding_ = false;
+    for (const auto& w : swatches_)
+      if (std::vector<RECT> parts = w->TakeChanges(); !parts.empty())
+        panel_.GetCompositor().InvalidateChild(*w, parts);
+  }
+  // The held changes go with the moves of the batch.
+  void RepaintWith(ui::MoveBatch& batch) {
+    if (!holding_) return;
+    holding_ = false;
+    for (const auto& w : swatches_) batch.Repaint(*w, w->TakeChanges());
+  }
+
   void Apply(const Step& s) {
+    ApplyStep(s);
+    if (!holding_) HandOver();  // what the step changed, as its handler ends
+  }
+
+  void ApplyStep(const Step& s) {
     std::vector<Swatch*> who;
     for (size_t i = 0; i < swatches_.size(); ++i)
       if (s.who < 0 || size_t(s.who) == i) who.push_back(swatches_[i].get());
     switch (s.op) {
-      case Op::Move:
+      case Op::Move: {
+        std::unique_ptr<ui::MoveBatch> heldWith;
+        if (holding_) {
+          heldWith = std::make_unique<ui::MoveBatch>(&panel_);
+          RepaintWith(*heldWith);
+        }
         for (Swatch* w : who)
           w->SetBounds(w->Left() + s.a, w->Top() + s.b, w->Width(), w->Height());
         break;
+      }
       case Op::Jump:
         for (Swatch* w : who) w->SetBounds(s.a, s.b, w->Width(), w->Height());
         break;
@@ -380,12 +412,14 @@ class CompositorScenario : public testing::TestWithParam<std::tuple<Scenario, bo
         break;
       case Op::Batch: {
         ui::MoveBatch together(&panel_);
+        RepaintWith(together);
         for (Swatch* w : who)
           w->SetBounds(w->Left() + s.a, w->Top() + s.b, w->Width(), w->Height());
         break;
       }
       case Op::BatchJump: {
         ui::MoveBatch together(&panel_);
+        RepaintWith(together);
         who[0]->SetBounds(s.a, s.b, who[0]->Width(), who[0]->Height());
         for (size_t i = 1; i < who.size(); ++i)
           who[i]->SetBounds(who[i]->Left() + s.c, who[i]->Top() + s.d, who[i]->Width(),
@@ -395,13 +429,16 @@ class CompositorScenario : public testing::TestWithParam<std::tuple<Scenario, bo
       case Op::BatchChange: {
         ui::MoveBatch together(&panel_);
         for (size_t i = 0; i < who.size(); ++i) {
-          if (i == 1) who[i]->Change(RECT{0, 0, 40, 40});
+          if (i == 1) {
+            who[i]->Change(RECT{0, 0, 40, 40});
+            HandOver();  // drawn in the batch, before the move
+          }
           who[i]->SetBounds(who[i]->Left() + s.a, who[i]->Top() + s.b, who[i]->Width(),
                             who[i]->Height());
         }
         break;
       }
-      case Op::Hold: panel_.GetCompositor().HoldForNextMove(); break;
+      case Op::Hold: holding_ = true; break;
       case Op::HeldBack:
         ui::Application::Instance().ProcessMessages();
         EXPECT_FALSE(GetUpdateRect(panel_.Handle(), nullptr, FALSE)) << "held changes went out";
@@ -442,6 +479,7 @@ class CompositorScenario : public testing::TestWithParam<std::tuple<Scenario, bo
   ui::Form form_;
   ui::Panel panel_;
   std::vector<std::unique_ptr<Swatch>> swatches_;
+  bool holding_ = false;
 };
 
 TEST_P(CompositorScenario, ShowsThePlainRendering) {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/bmp_layout.h"
-#include "base/pixel_rows.h"
+#include "base/cell_runs.h"
 #include "ui/bitmap_cell.h"
 #include "ui/exception.h"
 #include "ui/gui_context.h"
@@ -489,31 +489,34 @@ struct ComposeBuffer {
 
 std::vector<uint8_t>& Composed() { return Gui().Part<ComposeBuffer>().rows; }
 
+px::Rect Px(const RECT& r) {
+  return px::Rect{int(r.left), int(r.top), int(r.right), int(r.bottom)};
+}
+
+// The shared rows of a store, whichever way they lie.
+template <typename Store>
+px::PixelRows SharedRows(const Store& store) {
+  const ptrdiff_t stride = ptrdiff_t(store.stride);
+  return px::PixelRows{store.Row(0), store.own ? stride : -stride};
+}
+
+// The private cells of a bitmap (by cell index, null where none), for the
+// composing: a cell's pixels count where its drawings reach the area.
+template <typename Cells>
+auto ShownCells(const Cells& cells, int columns) {
+  return px::OwnCellsOf([&cells, columns](int row, int col, const px::Rect& a) {
+    const auto* c = cells[size_t(row) * size_t(columns) + size_t(col)].get();
+    return c && c->ShowsIn(RECT{a.left, a.top, a.right, a.bottom})
+               ? px::PixelRows{c->bits, ptrdiff_t(c->kStride)}
+               : px::PixelRows{};
+  });
+}
 }  // namespace
 
 void Bitmap::Compose(const RECT& r, uint8_t* out, size_t stride) const {
-  if (liveCells_ == 0) {
-    for (int row = r.top; row < r.bottom; ++row)
-      bmp::WidenPixels24To32(store_->Row(row) + 3 * r.left, out + size_t(row - r.top) * stride,
-                             r.right - r.left);
-    return;
-  }
-  for (int cellRow = r.top / kCell; cellRow * kCell < r.bottom; ++cellRow) {
-    const int top = std::max(int(r.top), cellRow * kCell),
-              bottom = std::min(int(r.bottom), (cellRow + 1) * kCell);
-    for (int col = r.left / kCell; col * kCell < r.right; ++col) {
-      const int i = cellRow * CellColumns() + col;
-      const Cell* c = cells_[i].get();
-      const bool own = c && c->ShowsIn(r);
-      const int left = std::max(int(r.left), col * kCell),
-                right = std::min(int(r.right), (col + 1) * kCell);
-      for (int row = top; row < bottom; ++row)
-        bmp::WidenPixels24To32(own ? c->Row(row - cellRow * kCell) + 3 * (left - col * kCell)
-                                   : store_->Row(row) + 3 * left,
-                               out + size_t(row - r.top) * stride + 4 * (left - r.left),
-                               right - left);
-    }
-  }
+  const auto cells = ShownCells(cells_, CellColumns());
+  px::ComposeCells(Px(r), kCell, SharedRows(*store_), liveCells_ > 0 ? &cells : nullptr, out,
+                   stride);
 }
 
 void Bitmap::ComposeArea(const RECT& r, uint8_t* out, size_t stride) const {
@@ -527,110 +530,52 @@ void Bitmap::Draw(HDC dc, int x, int y, const RECT& src) const {
   const RECT picture{0, 0, width_, height_};
   if (!store_ || !IntersectRect(&s, &src, &picture)) return;
   // Only cells whose drawings reach the area count: elsewhere a cell
-  // holds the shared pixels (a strip a step uncovers often crosses a
-  // dial's cells beside its hands).
+  // holds the shared pixels.
   RealiseIn(s, true);
   GdiFlush();
-  DibInfo info{};
-  FillInfo(info, width_, 1, bitCount_, colors_);
-  auto* bmi = reinterpret_cast<BITMAPINFO*>(&info);
-  // A band of rows is handed over as a DIB of just those rows, so that the
-  // source starts at the band's first row in memory: the top row of ours,
-  // the bottom row of a view.
-  auto shared = [&](const RECT& r) {
-    const int rows = r.bottom - r.top;
-    info.header.biWidth = width_;
-    info.header.biHeight = store_->own ? -rows : rows;
-    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, r.right - r.left, rows,
-                      r.left, 0, 0, rows, store_->Row(store_->own ? r.top : r.bottom - 1), bmi,
-                      DIB_RGB_COLORS);
-  };
-  if (liveCells_ == 0) {
-    shared(s);
-    return;
-  }
   // Rows with private cells are put together in memory first, each pixel
   // from its cell or else the shared rows, and handed over in one call:
   // the cost of a paint is in the calls, not in the bytes moved. They go
   // as 32 bits, what a true-colour screen holds: 24-bit rows cost the
   // system a conversion of its own several times dearer than ours.
-  auto composed = [&](const RECT& r) {
-    const int w = r.right - r.left, rows = r.bottom - r.top;
-    const size_t stride = size_t(w) * 4;
-    std::vector<uint8_t>& buffer = Composed();
-    if (buffer.size() < stride * rows) buffer.resize(stride * rows);
-    Compose(r, buffer.data(), stride);
-    DibInfo wide{};
-    FillInfo(wide, w, -rows, 32, {});
-    SetDIBitsToDevice(dc, x + r.left - src.left, y + r.top - src.top, w, rows, 0, 0, 0, rows,
-                      buffer.data(), reinterpret_cast<BITMAPINFO*>(&wide), DIB_RGB_COLORS);
-  };
-  // Rows of cells run by run: a run with private cells is composed, a run
-  // without goes straight from the shared pixels.
-  auto hasCells = [&](int cellRow) {
-    for (int col = s.left / kCell; col * kCell < s.right; ++col) {
-      const Cell* c = cells_[size_t(cellRow) * CellColumns() + col].get();
-      if (c && c->ShowsIn(s)) return true;
+  class ToScreen : public px::RunPainter {
+   public:
+    ToScreen(const Bitmap& b, HDC dc, int x, int y) : b_(b), dc_(dc), x_(x), y_(y) {
+      FillInfo(info_, b.width_, 1, b.bitCount_, b.colors_);
     }
-    return false;
-  };
-  const int last = (s.bottom - 1) / kCell;
-  // A small area (the strip a step uncovers, a piece of a hand tick) goes
-  // in one call, composed whole if a cell shows in it: composing a few
-  // thousand pixels costs less than a call more.
-  if (1LL * (s.right - s.left) * (s.bottom - s.top) <= kComposeWhole) {
-    bool withCells = false;
-    for (int row = s.top / kCell; row <= last && !withCells; ++row) withCells = hasCells(row);
-    if (withCells)
-      composed(s);
-    else
-      shared(s);
-    return;
-  }
-  for (int row = s.top / kCell; row <= last;) {
-    const bool withCells = hasCells(row);
-    int end = row + 1;
-    // A run with cells is kept to two rows of cells (what a band of the
-    // compositor's update region, kCell rows high, touches anywhere on the
-    // picture), which bounds the memory it is composed in.
-    while (end <= last && hasCells(end) == withCells && !(withCells && end - row == 2)) ++end;
-    const RECT run{s.left, std::max(int(s.top), row * kCell), s.right,
-                   std::min(int(s.bottom), end * kCell)};
-    if (!withCells) {
-      shared(run);
-      row = end;
-      continue;
+    // A band of rows is handed over as a DIB of just those rows, so that
+    // the source starts at the band's first row in memory: the top row of
+    // ours, the bottom row of a view.
+    void Straight(const px::Rect& r) override {
+      const int rows = r.Height();
+      const Store& store = *b_.store_;
+      info_.header.biWidth = b_.width_;
+      info_.header.biHeight = store.own ? -rows : rows;
+      SetDIBitsToDevice(dc_, x_ + r.left, y_ + r.top, r.Width(), rows, r.left, 0, 0, rows,
+                        store.Row(store.own ? r.top : r.bottom - 1),
+                        reinterpret_cast<BITMAPINFO*>(&info_), DIB_RGB_COLORS);
     }
-    // Across the run, the columns of cells with private cells, in groups
-    // (a column or less apart): each group composed, the rest shared.
-    auto liveColumn = [&](int col) {
-      for (int r = row; r < end; ++r) {
-        const Cell* c = cells_[size_t(r) * CellColumns() + col].get();
-        if (c && c->ShowsIn(s)) return true;
-      }
-      return false;
-    };
-    int left = run.left;
-    const int lastCol = (s.right - 1) / kCell;
-    for (int col = s.left / kCell; col <= lastCol;) {
-      if (!liveColumn(col)) {
-        ++col;
-        continue;
-      }
-      int groupEnd = col + 1;
-      while (groupEnd <= lastCol &&
-             (liveColumn(groupEnd) || (groupEnd + 1 <= lastCol && liveColumn(groupEnd + 1))))
-        ++groupEnd;
-      const int l = std::max(int(run.left), col * kCell),
-                r = std::min(int(run.right), groupEnd * kCell);
-      if (left < l) shared(RECT{left, run.top, l, run.bottom});
-      composed(RECT{l, run.top, r, run.bottom});
-      left = r;
-      col = groupEnd;
+    void Composed(const px::Rect& r) override {
+      const int w = r.Width(), rows = r.Height();
+      const size_t stride = size_t(w) * 4;
+      std::vector<uint8_t>& buffer = ui::Composed();  // the buffer, not this member
+      if (buffer.size() < stride * rows) buffer.resize(stride * rows);
+      b_.Compose(RECT{r.left, r.top, r.right, r.bottom}, buffer.data(), stride);
+      DibInfo wide{};
+      FillInfo(wide, w, -rows, 32, {});
+      SetDIBitsToDevice(dc_, x_ + r.left, y_ + r.top, w, rows, 0, 0, 0, rows, buffer.data(),
+                        reinterpret_cast<BITMAPINFO*>(&wide), DIB_RGB_COLORS);
     }
-    if (left < run.right) shared(RECT{left, run.top, run.right, run.bottom});
-    row = end;
-  }
+
+   private:
+    const Bitmap& b_;
+    HDC dc_;
+    int x_, y_;  // where the picture's origin lands on dc
+    DibInfo info_{};
+  } screen(*this, dc, x - src.left, y - src.top);
+  const auto cells = ShownCells(cells_, CellColumns());
+  px::PaintCellRuns(Px(s), px::CellRuns{kCell, kComposeWhole}, liveCells_ > 0 ? &cells : nullptr,
+                    screen);
 }
 
 }  // namespace ui

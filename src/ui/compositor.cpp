@@ -1,13 +1,16 @@
 #include "ui/compositor.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "base/overlay_plan.h"
+#include "base/scroll_copy.h"
+#include "base/update_runs.h"
 #include "ui/canvas.h"
 #include "ui/control.h"
 #include "ui/exception.h"
+#include "ui/gui_context.h"
 
 namespace ui {
 
@@ -23,14 +26,16 @@ void AddRect(HRGN to, const RECT& r) {
   CombineRgn(to, to, piece.get(), RGN_OR);
 }
 
-// One region of many rectangles, overlapping or not, in one call: built
-// rectangle by rectangle it costs three calls each, and a hand tick hands
-// over dozens.
-UniqueRegion RectsRegion(const std::vector<RECT>& parts) {
+// One region of many rectangles (RECT or px::Rect), overlapping or not, in
+// one call: built rectangle by rectangle it costs three calls each, and a
+// hand tick hands over dozens.
+template <typename R>
+UniqueRegion RectsRegion(const R* parts, size_t count) {
   std::vector<RECT> rects;
-  rects.reserve(parts.size());
-  for (const RECT& r : parts)
-    if (!IsRectEmpty(&r)) rects.push_back(r);
+  rects.reserve(count);
+  for (const R* r = parts; r != parts + count; ++r)
+    if (r->right > r->left && r->bottom > r->top)
+      rects.push_back(RECT{r->left, r->top, r->right, r->bottom});
   std::vector<char> buffer(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
   auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
   data->rdh.dwSize = sizeof(RGNDATAHEADER);
@@ -43,17 +48,68 @@ UniqueRegion RectsRegion(const std::vector<RECT>& parts) {
   std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
   return UniqueRegion(ExtCreateRegion(nullptr, DWORD(buffer.size()), data));
 }
+template <typename R>
+UniqueRegion RectsRegion(const std::vector<R>& parts) {
+  return RectsRegion(parts.data(), parts.size());
+}
 
-std::vector<RECT> RegionRects(HRGN rgn) {
-  std::vector<RECT> rects;
+px::Rect Px(const RECT& r) {
+  return px::Rect{int(r.left), int(r.top), int(r.right), int(r.bottom)};
+}
+RECT Win(const px::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+// What painting and moving work out, kept from one paint to the next so
+// that a paint, once the lists have grown, allocates nothing.
+struct PaintScratch {
+  std::vector<char> regionData;
+  std::vector<px::Rect> pieces, runs;
+  std::vector<GraphicControl*> controls;
+  std::vector<px::Layer> layers;
+  px::DirectPlan plan;
+  std::vector<px::Move> moves;
+  px::ScrollCopy copy;
+  std::vector<px::Rect> rects;
+};
+
+PaintScratch& Scratch() { return Gui().Part<PaintScratch>(); }
+
+// The rectangles of a region, into pieces (none when it cannot be read).
+void RegionPieces(HRGN rgn, std::vector<char>& buffer, std::vector<px::Rect>& pieces) {
+  pieces.clear();
   const DWORD size = GetRegionData(rgn, 0, nullptr);
-  if (size == 0) return rects;
-  std::vector<char> buffer(size);
+  if (size == 0) return;
+  buffer.resize(size);
   auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-  if (GetRegionData(rgn, size, data) == 0) return rects;
+  if (GetRegionData(rgn, size, data) == 0) return;
   const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
-  rects.assign(first, first + data->rdh.nCount);
-  return rects;
+  for (const RECT* r = first; r != first + data->rdh.nCount; ++r) pieces.push_back(Px(*r));
+}
+
+// The owner's graphic children that show, bottom first, as layers.
+PaintScratch& Layers(const WinControl& owner) {
+  PaintScratch& s = Scratch();
+  s.controls.clear();
+  s.layers.clear();
+  for (Control* c : owner.Children()) {
+    auto* g = dynamic_cast<GraphicControl*>(c);
+    if (!g || !g->Visible()) continue;
+    s.controls.push_back(g);
+    s.layers.push_back(px::Layer{Px(g->BoundsRect()), g->Opaque()});
+  }
+  return s;
+}
+
+// A move of the compositor's, and all of them.
+template <typename M>
+px::Move PxMove(const M& m) {
+  return px::Move{Px(m.from), Px(m.child->BoundsRect())};
+}
+template <typename Moves>
+const std::vector<px::Move>& PxMoves(const Moves& moves) {
+  std::vector<px::Move>& out = Scratch().moves;
+  out.clear();
+  for (const auto& m : moves) out.push_back(PxMove(m));
+  return out;
 }
 
 }  // namespace
@@ -130,19 +186,15 @@ void Compositor::ResolveMoves() {
 bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
   const HWND hwnd = owner_.Handle();
   const std::vector<Control*>& children = owner_.Children();
-  const RECT first = moves[0].child->BoundsRect();
-  const int dx = first.left - moves[0].from.left, dy = first.top - moves[0].from.top;
-  // Straight moves only: one copy per move keeps the order of reads and
-  // writes trivial.
-  if ((dx == 0) == (dy == 0)) return false;
-  // Only the short steps of a drifting picture; a long jump (the new place
-  // at an activation) repaints, which costs little once. With the
-  // destination alone as the copy's clip, Wine left a long jump's pixels
-  // wrong on screen (see the clip below); the compositor test's
+  const px::Step step = px::StepOf(PxMove(moves[0]));
+  // Only the short straight steps of a drifting picture; a long jump (the
+  // new place at an activation) repaints, which costs little once. With
+  // the destination alone as the copy's clip, Wine left a long jump's
+  // pixels wrong on screen (see the clip below); the compositor test's
   // JumpsWithinTheirWidth scenario showed it every run, and now and then
   // ScreenEquality.SecondActivationShowsThePlainRendering and
   // MainFormTest.ScreenMatchesThePicturesAfterScrolling.
-  if (std::abs(dx) > drift::kMaxStep || std::abs(dy) > drift::kMaxStep) return false;
+  if (!px::ShortStraight(step, drift::kMaxStep)) return false;
   // Every moved child: still ours, shown, opaque, the same size, moved by
   // the same step, by less than its size.
   size_t lowest = children.size();
@@ -151,12 +203,7 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
     const auto at = std::find(children.begin(), children.end(), &c);
     if (at == children.end() || !c.Visible() || !c.Opaque()) return false;
     lowest = std::min(lowest, size_t(at - children.begin()));
-    const RECT n = c.BoundsRect(), &o = m.from;
-    const int w = o.right - o.left, h = o.bottom - o.top;
-    if (n.left - o.left != dx || n.top - o.top != dy || n.right - n.left != w ||
-        n.bottom - n.top != h)
-      return false;
-    if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+    if (!px::MovedBy(PxMove(m), step)) return false;
   }
   if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) return false;
   for (Control* c : children)
@@ -169,44 +216,17 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
     // shows above them. One copy of the whole area leaves only the strip
     // it uncovers to repaint, which the copy invalidates itself: the plain
     // call, and no region worked out.
-    ScrollWindowEx(hwnd, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    ScrollWindowEx(hwnd, step.dx, step.dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
     if (const std::vector<RECT> parts = TakeWithMoves(); !parts.empty()) Invalidate(parts);
     return true;
   }
   // Their old places on screen must make one rectangle (pictures side by
-  // side), so that one copy moves them all; and everything they touched.
-  UniqueRegion before(CreateRectRgn(0, 0, 0, 0)), touched(CreateRectRgn(0, 0, 0, 0));
-  for (const Move& m : moves) {
-    const RECT n = m.child->BoundsRect();
-    RECT part, both;
-    if (IntersectRect(&part, &m.from, &client)) AddRect(before.get(), part);
-    UnionRect(&both, &m.from, &n);
-    if (IntersectRect(&both, &both, &client)) AddRect(touched.get(), both);
-  }
-  RECT box;
-  if (GetRgnBox(before.get(), &box) != SIMPLEREGION) return false;
-  RECT shifted = client, src, dst;
-  OffsetRect(&shifted, -dx, -dy);
-  // Pixels of the old places that stay on screen after the move.
-  if (!IntersectRect(&src, &box, &shifted)) return false;
-  dst = src;
-  OffsetRect(&dst, dx, dy);
-
-  // The copy invalidates the strip it uncovers itself, in the same request;
-  // only what else needs a repaint is invalidated below, if anything. Wine
-  // copies only the part of the source inside the clip rectangle and
-  // repaints the rest of the destination: source and destination together
-  // are the clip, so that one strip, the one uncovered, is repainted (the
-  // compositor test's drift and batch scenarios check the pixels).
-  RECT clip;
-  UnionRect(&clip, &src, &dst);
-  UniqueRegion uncovered(CreateRectRgn(0, 0, 0, 0)), repaint(CreateRectRgn(0, 0, 0, 0));
-  ScrollWindowEx(hwnd, dx, dy, &src, &clip, uncovered.get(), nullptr, SW_INVALIDATE);
-
-  // Everything the move touched, except what the copy put in place.
-  UniqueRegion copied = RectRegion(dst);
-  CombineRgn(touched.get(), touched.get(), copied.get(), RGN_DIFF);
-  CombineRgn(repaint.get(), repaint.get(), touched.get(), RGN_OR);
+  // side), so that one copy moves them all.
+  PaintScratch& scratch = Scratch();
+  px::ScrollCopy& copy = scratch.copy;
+  const std::vector<px::Move>& moved = PxMoves(moves);
+  if (!px::PlanScrollCopy(moved.data(), moved.size(), step, Px(client), copy, scratch.rects))
+    return false;
   // Pixels copied from a place still waiting for its paint are stale too:
   // the copy moves the window's update region along with them, as Windows
   // and Wine both do (the compositor test's change-then-move scenarios
@@ -219,10 +239,23 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
     if (!c->Visible() ||
         std::any_of(moves.begin(), moves.end(), [c](const Move& m) { return m.child == c; }))
       continue;
-    RECT r = c->BoundsRect(), moved = r, part;
-    OffsetRect(&moved, dx, dy);
-    if (IntersectRect(&part, &r, &dst)) AddRect(repaint.get(), part);
-    if (IntersectRect(&part, &moved, &dst)) AddRect(repaint.get(), part);
+    px::AddCopiedOver(Px(c->BoundsRect()), step, copy);
+  }
+
+  // The copy invalidates the strip it uncovers itself, in the same request;
+  // only what else needs a repaint is invalidated below, if anything. Wine
+  // copies only the part of the source inside the clip rectangle and
+  // repaints the rest of the destination: source and destination together
+  // are the clip, so that one strip, the one uncovered, is repainted (the
+  // compositor test's drift and batch scenarios check the pixels).
+  const RECT src = Win(copy.src), clip = Win(copy.clip);
+  UniqueRegion uncovered(CreateRectRgn(0, 0, 0, 0));
+  ScrollWindowEx(hwnd, step.dx, step.dy, &src, &clip, uncovered.get(), nullptr, SW_INVALIDATE);
+
+  UniqueRegion repaint = RectsRegion(copy.repaint);
+  if (!repaint) {  // no memory for it: the parts one by one
+    repaint.reset(CreateRectRgn(0, 0, 0, 0));
+    for (const px::Rect& r : copy.repaint) AddRect(repaint.get(), Win(r));
   }
   int left = CombineRgn(repaint.get(), repaint.get(), uncovered.get(), RGN_DIFF);
   // The batch's parts go in the same request, now that the copy is done.
@@ -239,15 +272,8 @@ bool Compositor::ScrollMoved(const std::vector<Move>& moves) {
 bool Compositor::CoveredTheWholeArea(const std::vector<Move>& moves, const RECT& client,
                                      size_t lowest) const {
   // Their old places, apart and within the area, adding up to all of it.
-  long long covered = 0;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    RECT part, both;
-    if (!IntersectRect(&part, &moves[i].from, &client)) continue;
-    for (size_t j = 0; j < i; ++j)
-      if (IntersectRect(&both, &moves[j].from, &part)) return false;
-    covered += 1LL * (part.right - part.left) * (part.bottom - part.top);
-  }
-  if (covered != 1LL * (client.right - client.left) * (client.bottom - client.top)) return false;
+  const std::vector<px::Move>& moved = PxMoves(moves);
+  if (!px::OldPlacesFill(moved.data(), moved.size(), Px(client))) return false;
   // Above the lowest moved one, only moved ones show.
   const std::vector<Control*>& children = owner_.Children();
   for (size_t i = lowest + 1; i < children.size(); ++i) {
@@ -297,6 +323,64 @@ MoveBatch::~MoveBatch() {
 
 // --- Painting ---------------------------------------------------------------
 
+namespace {
+
+// The update region's split, in the compositor's figures (measured with
+// display_bench).
+constexpr px::UpdateSplit kUpdateSplit{Compositor::kMaxPaintPieces, Compositor::kPieceShareOfBox,
+                                       Compositor::kUpdateBandRows, Compositor::kUpdateGap};
+
+// The owner's background and graphic children on dc: the screen's, each
+// child's origin set and put back around its paint, or the buffer's, whose
+// origin lands on composed's top-left corner.
+class ChildPainter final : public px::LayerPainter {
+ public:
+  ChildPainter(HDC dc, const std::vector<GraphicControl*>& children, uint32_t color,
+               const RECT* composed = nullptr)
+      : dc_(dc), children_(children), color_(color), composed_(composed) {}
+
+  void Background(const px::Rect* parts, size_t count) override {
+    UniqueBrush background(CreateSolidBrush(ToColorRef(color_)));
+    if (count == 1) {
+      const RECT r = Win(parts[0]);
+      ::FillRect(dc_, &r, background.get());
+      return;
+    }
+    UniqueRegion bare = RectsRegion(parts, count);
+    if (bare) {
+      FillRgn(dc_, bare.get(), background.get());
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) {  // no memory for the region: one by one
+      const RECT r = Win(parts[i]);
+      ::FillRect(dc_, &r, background.get());
+    }
+  }
+
+  void PaintLayer(size_t index, const px::Rect& part) override {
+    GraphicControl* g = children_[index];
+    RECT clip = Win(part);
+    OffsetRect(&clip, -g->Left(), -g->Top());
+    if (composed_) {
+      SetViewportOrgEx(dc_, g->Left() - composed_->left, g->Top() - composed_->top, nullptr);
+      g->Paint(dc_, clip);
+      return;
+    }
+    POINT origin;
+    SetViewportOrgEx(dc_, g->Left(), g->Top(), &origin);
+    g->Paint(dc_, clip);
+    SetViewportOrgEx(dc_, origin.x, origin.y, nullptr);
+  }
+
+ private:
+  HDC dc_;
+  const std::vector<GraphicControl*>& children_;
+  uint32_t color_;
+  const RECT* composed_;
+};
+
+}  // namespace
+
 void Compositor::PaintUpdateRegion() {
   ResolveMoves();
   if (BeforePaint) BeforePaint();
@@ -311,35 +395,15 @@ void Compositor::PaintUpdateRegion() {
   int kind = GetRandomRgn(paint.dc(), update.get(), SYSRGN) == 1 ? COMPLEXREGION : ERROR;
   if (kind == COMPLEXREGION) kind = OffsetRgn(update.get(), -origin.x, -origin.y);
   if (kind == COMPLEXREGION) {
-    const std::vector<RECT> rects = RegionRects(update.get());
-    long long pieces = 0;
-    for (const RECT& r : rects) pieces += 1LL * (r.right - r.left) * (r.bottom - r.top);
-    const long long whole = 1LL * (box.right - box.left) * (box.bottom - box.top);
-    if (!rects.empty() && rects.size() <= kMaxPaintPieces && pieces * kPieceShareOfBox < whole) {
-      // One paint per band of kUpdateBandRows rows and run of pieces in it
-      // that lie close together, over what they hold of the region: the DC
-      // is clipped to the region, so no pixel outside it is written, and a
-      // paint costs per call more than per pixel (the strokes of a hand
-      // tick leave hundreds of small pieces; the bands of rows and the
-      // gaps were measured with display_bench).
-      std::vector<std::vector<RECT>> bands;
-      for (const RECT& r : rects)
-        for (int band = r.top / kUpdateBandRows; band * kUpdateBandRows < r.bottom; ++band) {
-          if (size_t(band) >= bands.size()) bands.resize(size_t(band) + 1);
-          bands[size_t(band)].push_back(
-              RECT{r.left, std::max(int(r.top), band * kUpdateBandRows), r.right,
-                   std::min(int(r.bottom), (band + 1) * kUpdateBandRows)});
-        }
-      for (std::vector<RECT>& band : bands) {
-        std::sort(band.begin(), band.end(),
-                  [](const RECT& a, const RECT& b) { return a.left < b.left; });
-        for (size_t i = 0; i < band.size();) {
-          RECT box = band[i];
-          for (++i; i < band.size() && band[i].left <= box.right + kUpdateGap; ++i)
-            UnionRect(&box, &box, &band[i]);
-          Paint(paint.dc(), box);
-        }
-      }
+    PaintScratch& scratch = Scratch();
+    RegionPieces(update.get(), scratch.regionData, scratch.pieces);
+    if (px::PaintInParts(scratch.pieces, Px(box), kUpdateSplit)) {
+      // One paint per band of rows and run of pieces in it that lie close
+      // together: the DC is clipped to the region, so no pixel outside it
+      // is written, and a paint costs per call more than per pixel (the
+      // strokes of a hand tick leave hundreds of small pieces).
+      px::UpdateRuns(scratch.pieces, kUpdateSplit, scratch.runs);
+      for (const px::Rect& r : scratch.runs) Paint(paint.dc(), Win(r));
       return;
     }
   }
@@ -347,60 +411,21 @@ void Compositor::PaintUpdateRegion() {
 }
 
 void Compositor::Paint(HDC dc, const RECT& area) {
-  if (area.right <= area.left || area.bottom <= area.top) return;
-  if (PaintDirect(dc, area)) return;
   // Only the rows where controls overlap (the credits line over the band)
   // need composing; the rest can still go straight to the screen.
-  for (int top = area.top; top < area.bottom; top += kBandRows) {
-    const RECT band{area.left, top, area.right, std::min(int(area.bottom), top + kBandRows)};
-    if (!PaintDirect(dc, band)) PaintBuffered(dc, band);
-  }
+  px::PaintInBands(
+      Px(area), kBandRows, [&](const px::Rect& r) { return PaintDirect(dc, Win(r)); },
+      [&](const px::Rect& r) { PaintBuffered(dc, Win(r)); });
 }
 
 // Straight to dc when every graphic child in the area is opaque and none
 // overlaps another there: every pixel is then written once, so nothing
 // flickers.
 bool Compositor::PaintDirect(HDC dc, const RECT& area) {
-  std::vector<GraphicControl*> shown;
-  for (Control* c : owner_.Children()) {
-    auto* g = dynamic_cast<GraphicControl*>(c);
-    if (!g || !g->Visible()) continue;
-    RECT bounds = g->BoundsRect(), part;
-    if (!IntersectRect(&part, &bounds, &area)) continue;
-    if (!g->Opaque()) return false;
-    for (GraphicControl* below : shown) {
-      RECT b = below->BoundsRect(), both;
-      if (IntersectRect(&both, &b, &part)) return false;
-    }
-    shown.push_back(g);
-  }
-  // The background where no child covers the area; none where one covers
-  // it all (a piece of the band), which needs no region worked out.
-  const bool covered = std::any_of(shown.begin(), shown.end(), [&area](GraphicControl* g) {
-    RECT bounds = g->BoundsRect(), both;
-    return IntersectRect(&both, &bounds, &area) && EqualRect(&both, &area);
-  });
-  if (!covered) {
-    UniqueRegion bare = RectRegion(area);
-    for (GraphicControl* g : shown) {
-      UniqueRegion under = RectRegion(g->BoundsRect());
-      CombineRgn(bare.get(), bare.get(), under.get(), RGN_DIFF);
-    }
-    RECT box;
-    if (GetRgnBox(bare.get(), &box) != NULLREGION) {
-      UniqueBrush background(CreateSolidBrush(ToColorRef(owner_.color)));
-      FillRgn(dc, bare.get(), background.get());
-    }
-  }
-  POINT origin;
-  for (GraphicControl* g : shown) {
-    RECT clip, bounds = g->BoundsRect();
-    IntersectRect(&clip, &bounds, &area);
-    OffsetRect(&clip, -g->Left(), -g->Top());
-    SetViewportOrgEx(dc, g->Left(), g->Top(), &origin);
-    g->Paint(dc, clip);
-    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-  }
+  PaintScratch& s = Layers(owner_);
+  if (!px::PlanDirect(s.layers, Px(area), s.plan)) return false;
+  ChildPainter screen(dc, s.controls, owner_.color);
+  px::PaintDirect(s.plan, screen);
   return true;
 }
 
@@ -422,17 +447,9 @@ void Compositor::PaintBuffered(HDC dc, const RECT& area) {
   }
   HDC mem = bufferDC_.get();
   SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
-  UniqueBrush background(CreateSolidBrush(ToColorRef(owner_.color)));
-  ::FillRect(mem, &area, background.get());
-  for (Control* c : owner_.Children()) {
-    auto* g = dynamic_cast<GraphicControl*>(c);
-    if (!g || !g->Visible()) continue;
-    RECT bounds = g->BoundsRect(), clip;
-    if (!IntersectRect(&clip, &bounds, &area)) continue;
-    SetViewportOrgEx(mem, g->Left() - area.left, g->Top() - area.top, nullptr);
-    OffsetRect(&clip, -g->Left(), -g->Top());
-    g->Paint(mem, clip);
-  }
+  PaintScratch& s = Layers(owner_);
+  ChildPainter buffer(mem, s.controls, owner_.color, &area);
+  px::PaintComposed(s.layers, Px(area), buffer);
   SetViewportOrgEx(mem, 0, 0, nullptr);
   BitBlt(dc, area.left, area.top, w, h, mem, 0, 0, SRCCOPY);
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The checks of the shell tests, sourced: check "what" command... runs the
 # command and says whether what it checks holds; failures counts those that
 # did not. A test ends with checks_done, which fails when any did.
